@@ -1,1 +1,124 @@
+// Seeded random sessions checked against a small model of the roster: a vector of
+// records in order of entry and the listing rules, written independently of the program.
+#include "session.hpp"
+
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <random>
+#include <vector>
+
+namespace {
+
+struct record {
+    std::string name;
+    int number;
+    std::string average;  // as typed
+};
+
+// The listing line of one record: the average printed as C's %g prints a float.
+std::string listed(const record& r)
+{
+    char ave[64];
+    std::snprintf(ave, sizeof ave, "%g", static_cast<double>(std::strtof(r.average.c_str(), nullptr)));
+    return r.name + " / " + std::to_string(r.number) + " // " + ave + "\n";
+}
+
+// Builds one random session and the output the model expects from it.
+struct generator {
+    std::mt19937 rng;
+    std::vector<record> roster;
+    std::string input, output;
+
+    explicit generator(unsigned seed) : rng(seed) {}
+
+    int pick(int low, int high) { return std::uniform_int_distribution<int>(low, high)(rng); }
+
+    // Blanks between answers: a line end, a space, or both with tabs.
+    std::string gap()
+    {
+        static const char* const gaps[] = {"\n", "\n", " ", "\t", " \n  ", "\n\n"};
+        return gaps[pick(0, 5)];
+    }
+
+    std::string name()
+    {
+        std::string word(static_cast<std::size_t>(pick(1, 19)), 'a');
+        for (char& c : word)
+            c = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_-."[pick(0, 64)];
+        return word;
+    }
+
+    int number()
+    {
+        if (!roster.empty() && pick(0, 9) < 7)
+            return roster[static_cast<std::size_t>(pick(0, static_cast<int>(roster.size()) - 1))].number;
+        if (pick(0, 9) == 0)
+            return pick(-2147483647 - 1, 2147483647);
+        return pick(-3, 12);
+    }
+
+    std::string average()
+    {
+        static const char* const forms[] = {"17.5", "18", "16.666666", "1e6", "0.00001", "-2.50",
+                                            "1234567", "0", "99.99", "3.14159265", "7e-3", "+12.0625"};
+        if (pick(0, 2) == 0)
+            return std::to_string(pick(0, 20)) + "." + std::to_string(pick(0, 99));
+        return forms[pick(0, 11)];
+    }
+
+    void step()
+    {
+        output += text::menu;
+        switch (pick(0, 9)) {
+        case 0: case 1: case 2: case 3: {
+            record r{name(), number(), average()};
+            input += "1" + gap() + r.name + gap() + std::to_string(r.number) + gap() + r.average + gap();
+            output += text::insert;
+            roster.push_back(r);
+            break;
+        }
+        case 4: case 5: case 6: {
+            int no = number();
+            input += "2" + gap() + std::to_string(no) + gap();
+            output += text::remove;
+            auto it = std::find_if(roster.begin(), roster.end(), [no](const record& r) { return r.number == no; });
+            if (it != roster.end())
+                roster.erase(it);
+            else if (!roster.empty())
+                output += text::missing;
+            break;
+        }
+        case 7: case 8:
+            input += "3" + gap();
+            if (roster.empty())
+                output += text::none;
+            for (const record& r : roster)
+                output += listed(r);
+            break;
+        default: {
+            static const int ignored[] = {0, 4, 6, 7, -1, 42, 2147483647};
+            input += std::to_string(ignored[pick(0, 6)]) + gap();
+        }
+        }
+    }
+};
+
+TEST(RandomSessions, MatchTheModel)
+{
+    for (unsigned seed = 1; seed <= 300; ++seed) {
+        generator g(seed);
+        for (int steps = g.pick(0, 40); steps > 0; --steps)
+            g.step();
+        g.input += "5\n";
+        g.output += text::menu;
+
+        session s = run(g.input);
+        ASSERT_EQ(s.out, g.output) << "seed " << seed << ", input:\n" << g.input;
+        ASSERT_EQ(s.status, 1) << "seed " << seed;
+    }
+}
+
+}  // namespace
