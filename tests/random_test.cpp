@@ -1,5 +1,6 @@
-// Seeded random sessions checked against a small model of the roster: a vector of
-// records in order of entry and the listing rules, written independently of the program.
+// Seeded random sessions: well-formed ones checked against a small model of the roster
+// (a vector of records in order of entry and the listing rules, written independently
+// of the program), and damaged ones that must still end by themselves with status 1.
 #include "session.hpp"
 
 #include <gtest/gtest.h>
@@ -106,18 +107,88 @@ struct generator {
     }
 };
 
+// A well-formed session of up to 40 steps that ends with choice 5.
+generator session_for(unsigned seed)
+{
+    generator g(seed);
+    for (int steps = g.pick(0, 40); steps > 0; --steps)
+        g.step();
+    g.input += "5\n";
+    g.output += text::menu;
+    return g;
+}
+
+// Damages `input` a few times: bytes changed, bytes inserted, a stretch cut out, or
+// everything after a point dropped. Any byte value may appear.
+std::string damaged(generator& g, std::string input)
+{
+    for (int hits = g.pick(1, 4); hits > 0; --hits) {
+        auto at = static_cast<std::size_t>(g.pick(0, static_cast<int>(input.size())));
+        switch (g.pick(0, 3)) {
+        case 0:
+            if (at < input.size())
+                input[at] = static_cast<char>(g.pick(0, 255));
+            break;
+        case 1:
+            for (int n = g.pick(1, 8); n > 0; --n)
+                input.insert(at, 1, static_cast<char>(g.pick(0, 255)));
+            break;
+        case 2:
+            input.erase(at, static_cast<std::size_t>(g.pick(1, 20)));
+            break;
+        default:
+            input.resize(at);
+        }
+    }
+    return input;
+}
+
 TEST(RandomSessions, MatchTheModel)
 {
     for (unsigned seed = 1; seed <= 300; ++seed) {
-        generator g(seed);
-        for (int steps = g.pick(0, 40); steps > 0; --steps)
-            g.step();
-        g.input += "5\n";
-        g.output += text::menu;
+        generator g = session_for(seed);
 
         session s = run(g.input);
         ASSERT_EQ(s.out, g.output) << "seed " << seed << ", input:\n" << g.input;
         ASSERT_EQ(s.status, 1) << "seed " << seed;
+    }
+}
+
+TEST(RandomSessions, DamagedOnesEndByThemselves)
+{
+    for (unsigned seed = 1; seed <= 300; ++seed) {
+        generator g = session_for(seed);
+        std::string input = damaged(g, g.input);
+
+        session s = run(input, 20);
+        ASSERT_FALSE(s.hung) << "seed " << seed << ": still running after 20 seconds";
+        ASSERT_EQ(s.signal, 0) << "seed " << seed << ": killed by a signal";
+        ASSERT_EQ(s.status, 1) << "seed " << seed;
+    }
+}
+
+// Megabyte-long answers at every question, each followed by good answers and a listing.
+TEST(RandomSessions, MegabyteAnswersAreRefused)
+{
+    const std::string digits(1 << 20, '9'), letters(1 << 20, 'x'), bytes(1 << 20, '\xff'), nuls(1 << 20, '\0');
+    const std::string ann = "Ann / 7 // 1\n";
+    const std::pair<std::string, std::string> cases[] = {
+        {digits + "\n3\n5\n", text::none},
+        {letters + "\n3\n5\n", text::none},
+        {nuls + "\n3\n5\n", text::none},
+        {"1\n" + letters + "\nAnn 7 1\n3\n5\n", ann},
+        {"1\n" + bytes + "\nAnn 7 1\n3\n5\n", ann},
+        {"1 Ann " + digits + "\n7 1\n3\n5\n", ann},
+        {"1 Ann 7 " + digits + "\n1\n3\n5\n", ann},
+        {"1 Ann 7 0." + digits + "\n3\n5\n", ann},
+        {"2 " + digits + "\n7\n3\n5\n", text::none},
+    };
+    for (const auto& [input, listing] : cases) {
+        session s = run(input, 20);
+        ASSERT_FALSE(s.hung) << "still running after 20 seconds on: " << input.substr(0, 20);
+        EXPECT_EQ(s.status, 1) << "on: " << input.substr(0, 20);
+        EXPECT_EQ(s.out.substr(s.out.size() - text::menu.size() - listing.size()), listing + text::menu)
+            << "on: " << input.substr(0, 20);
     }
 }
 
