@@ -20,8 +20,9 @@
 template <class Extract>
 bool take(Extract extract, const char* refusal)
 {
-    std::cin >> std::ws;
-    if (std::cin.peek() == std::char_traits<char>::eof()) {
+    // Skipping the blanks before the answer, as every extraction does, shows whether
+    // any input is left.
+    if (!std::istream::sentry(std::cin)) {
         std::cout << std::endl;   // leave the shell prompt a line of its own
         std::exit(1);
     }
