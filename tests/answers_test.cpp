@@ -9,23 +9,15 @@ namespace {
 
 const std::string& M = text::menu;
 const std::string& D = text::remove;
-const std::string NAME = "\n Insert neme :";
-const std::string NUMBER = "\n insert number student :";
-const std::string AVE = "\n Insert ave :";
-const std::string I = NAME + NUMBER + AVE;
+const std::string& NAME = text::name;
+const std::string& NUMBER = text::number;
+const std::string& AVE = text::average;
+const std::string& I = text::insert;
 
 const std::string BAD_WHOLE = "\n Please type a whole number from -2147483648 to 2147483647.\n";
 const std::string BAD_AVE = "\n Please type a number such as 17.5 for the average.\n";
 const std::string BAD_NAME = "\n Please type the name as one word of at most 19 characters.\n";
 const std::string END = "\n";
-
-struct transcript {
-    const char* name;
-    std::string input;
-    std::string output;
-};
-
-void PrintTo(const transcript& t, std::ostream* os) { *os << t.name; }
 
 const transcript answers[] = {
     // The menu choice.
@@ -83,17 +75,6 @@ const transcript answers[] = {
     {"ExitWithoutLineFeed", "5", M},
 };
 
-class Answers : public testing::TestWithParam<transcript> {};
-
-TEST_P(Answers, AreRefusedOrEndTheRun)
-{
-    const transcript& t = GetParam();
-    session s = run(t.input);
-    EXPECT_EQ(s.out, t.output);
-    EXPECT_EQ(s.status, 1);
-}
-
-INSTANTIATE_TEST_SUITE_P(Sessions, Answers, testing::ValuesIn(answers),
-                         [](const testing::TestParamInfo<transcript>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Answers, Transcript, testing::ValuesIn(answers), Transcript::row);
 
 }  // namespace

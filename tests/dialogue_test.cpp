@@ -12,14 +12,6 @@ const std::string& D = text::remove;
 const std::string& NONE = text::none;
 const std::string& MISSING = text::missing;
 
-struct transcript {
-    const char* name;
-    std::string input;
-    std::string output;
-};
-
-void PrintTo(const transcript& t, std::ostream* os) { *os << t.name; }
-
 const transcript dialogue[] = {
     {"StartAndExit", "5\n", M},
     {"IgnoredChoices", "0\n4\n6\n-1\n99\n5\n", M + M + M + M + M + M},
@@ -62,17 +54,6 @@ const transcript dialogue[] = {
      M + I + M + I + M + D + M + D + M + NONE + M + I + M + "Cy / 9 // 3\n" + M},
 };
 
-class Dialogue : public testing::TestWithParam<transcript> {};
-
-TEST_P(Dialogue, WritesExactlyTheTranscript)
-{
-    const transcript& t = GetParam();
-    session s = run(t.input);
-    EXPECT_EQ(s.out, t.output);
-    EXPECT_EQ(s.status, 1);
-}
-
-INSTANTIATE_TEST_SUITE_P(Sessions, Dialogue, testing::ValuesIn(dialogue),
-                         [](const testing::TestParamInfo<transcript>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Dialogue, Transcript, testing::ValuesIn(dialogue), Transcript::row);
 
 }  // namespace

@@ -9,17 +9,6 @@
 #include <thread>
 #include <unistd.h>
 
-namespace text {
-const std::string menu =
-    "\n    -------------------* MENU *-------------------\n"
-    "1. Insert student.\n2. Delete student.\n3. Display all student.\n5. Exit.\n"
-    "\n\n Pleas select a prosses : ";
-const std::string insert = "\n Insert neme :\n insert number student :\n Insert ave :";
-const std::string remove = "Please insert number of student for delete : ";
-const std::string none = " Do not find any student!";
-const std::string missing = "\n The number student is not here!";
-}
-
 namespace {
 
 // A file that exists for as long as the object does.
@@ -97,4 +86,12 @@ session run(const std::string& input, int seconds)
         result.signal = WTERMSIG(wstatus);
     result.out = read_all(out.fd);
     return result;
+}
+
+TEST_P(Transcript, GivesExactlyItsOutputAndStatusOne)
+{
+    const transcript& t = GetParam();
+    session s = run(t.input);
+    EXPECT_EQ(s.out, t.output);
+    EXPECT_EQ(s.status, 1);
 }

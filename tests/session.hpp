@@ -1,6 +1,10 @@
-// Runs the built roster program on a given standard input, and the texts of its dialogue.
+// Runs the built roster program on a given standard input; the texts of its dialogue;
+// and the fixture that runs a table of transcripts.
 #pragma once
 
+#include <gtest/gtest.h>
+
+#include <ostream>
 #include <string>
 
 // What one run of roster left behind.
@@ -14,11 +18,34 @@ struct session {
 // Runs roster with `input` as its whole standard input; kills it after `seconds`.
 session run(const std::string& input, int seconds = 10);
 
-// The program's own texts, to write expected transcripts with.
+// The program's own texts, to write expected transcripts with. Inline, so that they are
+// ready before any table built from them in a file that includes this one.
 namespace text {
-extern const std::string menu;     // the menu up to the choice prompt
-extern const std::string insert;   // the three prompts of an insertion
-extern const std::string remove;   // the removal prompt
-extern const std::string none;     // the listing of an empty roster
-extern const std::string missing;  // the removal of a number nobody has
+inline const std::string menu =   // the menu up to the choice prompt
+    "\n    -------------------* MENU *-------------------\n"
+    "1. Insert student.\n2. Delete student.\n3. Display all student.\n5. Exit.\n"
+    "\n\n Pleas select a prosses : ";
+inline const std::string name = "\n Insert neme :";   // the prompts of an insertion, one by one
+inline const std::string number = "\n insert number student :";
+inline const std::string average = "\n Insert ave :";
+inline const std::string insert = name + number + average;
+inline const std::string remove = "Please insert number of student for delete : ";
+inline const std::string none = " Do not find any student!";           // listing an empty roster
+inline const std::string missing = "\n The number student is not here!";  // removing a number nobody has
 }
+
+// One row of a transcript table: a whole standard input and the exact output it gives.
+// Every row's session ends with exit status 1.
+struct transcript {
+    const char* name;
+    std::string input;
+    std::string output;
+};
+
+inline void PrintTo(const transcript& t, std::ostream* os) { *os << t.name; }
+
+// Runs the rows of a table given to INSTANTIATE_TEST_SUITE_P(..., Transcript, ...).
+class Transcript : public testing::TestWithParam<transcript> {
+public:
+    static std::string row(const testing::TestParamInfo<transcript>& info) { return info.param.name; }
+};
