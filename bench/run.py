@@ -107,7 +107,12 @@ def instructions(path, work):
 
 def main():
     build()
-    met = True
+    verdicts = []
+
+    def verdict(ok, line):
+        verdicts.append(ok)
+        print(f"[{'met' if ok else 'MISSED'}] {line}")
+
     with tempfile.TemporaryDirectory() as work:
         empty = os.path.join(work, "empty")
         session(0, empty)
@@ -121,55 +126,46 @@ def main():
         print("RSS and heap bytes per student are counted above the empty session.")
         print(f"{'students':>9} {'CPU s':>7} {'us/student':>10} {'growth':>7} {'peak RSS':>10} "
               f"{'RSS B/student':>13} {'heap B/student':>14}")
-        cpu = {}
+        cpu, rss = {}, {}
+        small = os.path.join(work, "session-small")   # kept for strace and callgrind
         for n in SIZES:
-            path = os.path.join(work, f"session-{n}")
+            path = small if n == SIZES[0] else os.path.join(work, f"session-{n}")
             session(n, path)
-            cpu[n], rss = best_run(path, work)
+            cpu[n], rss[n] = best_run(path, work)
             heap = peak_heap(path, work)
             previous = SIZES[SIZES.index(n) - 1] if n != SIZES[0] else None
             growth = f"{cpu[n] / cpu[previous]:.2f}x" if previous else ""
             print(f"{n:>9} {cpu[n]:>7.3f} {cpu[n] / n * 1e6:>10.3f} {growth:>7} "
-                  f"{rss / 2**20:>8.1f}Mi {(rss - rss_empty) / n:>13.1f} "
+                  f"{rss[n] / 2**20:>8.1f}Mi {(rss[n] - rss_empty) / n:>13.1f} "
                   f"{(heap - heap_empty) / n:>14.1f}")
-            os.remove(path)
+            if path != small:
+                os.remove(path)
 
         print()
         growth = cpu[400_000] / cpu[50_000]
-        ok = growth <= MAX_GROWTH_50K_TO_400K
-        met &= ok
-        print(f"[{'met' if ok else 'MISSED'}] CPU growth 50,000 -> 400,000 students: {growth:.2f}x "
-              f"(target at most {MAX_GROWTH_50K_TO_400K:g}x; linear is 8x)")
+        verdict(growth <= MAX_GROWTH_50K_TO_400K,
+                f"CPU growth 50,000 -> 400,000 students: {growth:.2f}x "
+                f"(target at most {MAX_GROWTH_50K_TO_400K:g}x; linear is 8x)")
 
         n = SIZES[-1]
-        path = os.path.join(work, "session-peak")
-        session(n, path)
-        _, rss = best_run(path, work)
-        per = (rss - rss_empty) / n
-        ok = per <= MAX_PEAK_BYTES_PER_STUDENT
-        met &= ok
-        print(f"[{'met' if ok else 'MISSED'}] peak resident memory at {n:,} students: {per:.1f} bytes "
-              f"per student above an empty session ({rss / n:.1f} in all; target at most "
-              f"{MAX_PEAK_BYTES_PER_STUDENT})")
+        per = (rss[n] - rss_empty) / n
+        verdict(per <= MAX_PEAK_BYTES_PER_STUDENT,
+                f"peak resident memory at {n:,} students: {per:.1f} bytes per student above an "
+                f"empty session ({rss[n] / n:.1f} in all; target at most {MAX_PEAK_BYTES_PER_STUDENT})")
 
         n = SIZES[0]
-        path = os.path.join(work, "session-small")
-        session(n, path)
-        writes, want = write_calls(path, work), expected_writes(n)
-        ok = writes == want
-        met &= ok
-        print(f"[{'met' if ok else 'MISSED'}] write calls at {n:,} students: {writes:,} "
-              f"(flush points in the dialogue: {want:,})")
+        writes, want = write_calls(small, work), expected_writes(n)
+        verdict(writes == want,
+                f"write calls at {n:,} students: {writes:,} (flush points in the dialogue: {want:,})")
 
-        count = instructions(path, work)
-        ok = count / n <= MAX_INSTRUCTIONS_PER_STUDENT
-        met &= ok
-        print(f"[{'met' if ok else 'MISSED'}] user-space instructions at {n:,} students: {count:,}, "
-              f"{count / n:,.0f} per student (target at most {MAX_INSTRUCTIONS_PER_STUDENT:,})")
+        count = instructions(small, work)
+        verdict(count / n <= MAX_INSTRUCTIONS_PER_STUDENT,
+                f"user-space instructions at {n:,} students: {count:,}, {count / n:,.0f} per student "
+                f"(target at most {MAX_INSTRUCTIONS_PER_STUDENT:,})")
 
     print()
-    print("every target met" if met else "some target MISSED")
-    return 0 if met else 1
+    print("every target met" if all(verdicts) else "some target MISSED")
+    return 0 if all(verdicts) else 1
 
 
 if __name__ == "__main__":

@@ -1,9 +1,7 @@
 #include "session.hpp"
 
 #include <chrono>
-#include <cstdio>
 #include <cstdlib>
-#include <fcntl.h>
 #include <stdexcept>
 #include <sys/wait.h>
 #include <thread>
