@@ -1,61 +1,180 @@
 // roster: keeps a roster of students (name, student number, average mark) for one
 // run, worked through a numbered menu on standard input and output.
 
-#include <cctype>
+#include <cerrno>
+#include <charconv>
 #include <cmath>
+#include <cstddef>
+#include <cstdio>
 #include <cstdlib>
-#include <iomanip>
+#include <cstring>
 #include <iostream>
 #include <limits>
-#include <string>
+#include <new>
+#include <system_error>
+
+namespace {
+
+// ---- How the run ends ------------------------------------------------------
+//
+// Every end of the run is decided here. A normal end (choice 5, the end of input)
+// has exit status 1. Trouble (a failed read or write, memory running out) is never
+// passed off as a normal end: it is named on standard error and the status is 2.
+
+// Ends the run with status 2 after one line on standard error naming what failed,
+// and the system's reason when there is one.
+[[noreturn]] void trouble(const char* what, const char* reason = nullptr)
+{
+    std::cout.flush();   // whatever can still be shown is shown first
+    std::cerr << "roster: " << what;
+    if (reason != nullptr)
+        std::cerr << ": " << reason;
+    std::cerr << std::endl;
+    std::exit(2);
+}
+
+// Gets everything written so far to standard output, or ends the run as trouble.
+void deliver()
+{
+    if (!std::cout.flush())
+        trouble("standard output", std::strerror(errno));
+}
+
+// Ends the run normally, with status 1, once everything written has been delivered;
+// a read that failed on the way is trouble, even here.
+[[noreturn]] void finish()
+{
+    if (std::cin.bad() || std::ferror(stdin) != 0)
+        trouble("standard input", std::strerror(errno));
+    deliver();
+    std::exit(1);
+}
 
 // ---- Reading answers -------------------------------------------------------
 //
 // Every answer the user types goes through `take`, so a wrong answer is met the
 // same way everywhere: it is refused with a message, the rest of its line is
-// dropped and the question is asked again. The end of input ends the run.
+// dropped and the question is asked again. An answer is taken whole or not at all.
 
-// Reads one answer with `extract`, which reports whether the answer is acceptable.
-// True for an accepted answer; false after refusing it with `refusal`.
-template <class Extract>
-bool take(Extract extract, const char* refusal)
+const std::size_t longest = 255;   // the longest answer read; a longer one is refused
+
+// True for the bytes that separate answers: space, tab, line feed, carriage return,
+// vertical tab and form feed.
+bool blank(int c)
 {
-    // Skipping the blanks before the answer, as every extraction does, shows whether
-    // any input is left.
-    if (!std::istream::sentry(std::cin)) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+}
+
+// Reads the next answer, the bytes up to a blank or the end of input, into `word`,
+// zero-terminated, and returns its length; more than `longest` for an answer that goes
+// on longer. The blank after it stays unread. At the end of input the run ends.
+std::size_t next(char (&word)[longest + 1])
+{
+    deliver();   // the question is on screen before the program waits for its answer
+    int c = std::cin.get();
+    while (blank(c))
+        c = std::cin.get();
+    if (c == std::char_traits<char>::eof()) {
         std::cout << std::endl;   // leave the shell prompt a line of its own
-        std::exit(1);
+        finish();
     }
-    if (extract())
+    std::size_t length = 0;
+    for (; c != std::char_traits<char>::eof() && !blank(c); c = std::cin.get()) {
+        if (length == longest)
+            return length + 1;
+        word[length++] = static_cast<char>(c);
+    }
+    word[length] = '\0';
+    if (c != std::char_traits<char>::eof())
+        std::cin.unget();
+    return length;
+}
+
+// Reads one answer and gives it to `accept`, which stores it if it is acceptable.
+// True for an accepted answer; false after refusing it with `refusal`.
+template <class Accept>
+bool take(Accept accept, const char* refusal)
+{
+    char word[longest + 1];
+    const std::size_t length = next(word);
+    if (length <= longest && accept(word, word + length))
         return true;
-    std::cin.clear();
     std::cin.ignore(std::numeric_limits<std::streamsize>::max(), '\n');
     std::cout << refusal << std::endl;
     return false;
 }
 
-// Reads a whole number in the range of `int`; "12abc" gives 12 and leaves "abc".
+// The position after the decimal digits that start at `p`.
+const char* digits(const char* p, const char* end)
+{
+    while (p != end && *p >= '0' && *p <= '9')
+        ++p;
+    return p;
+}
+
+// The position after an optional sign at `p`.
+const char* sign(const char* p, const char* end)
+{
+    return p != end && (*p == '+' || *p == '-') ? p + 1 : p;
+}
+
+// Reads a whole number in the range of `int`: an optional sign and decimal digits.
 bool take(int& value)
 {
-    return take([&] { return static_cast<bool>(std::cin >> value); },
-                "\n Please type a whole number from -2147483648 to 2147483647.");
+    return take([&](const char* word, const char* end) {
+        const char* start = sign(word, end);
+        if (start == end || digits(start, end) != end)
+            return false;
+        return std::from_chars(*word == '+' ? start : word, end, value).ec == std::errc();
+    }, "\n Please type a whole number from -2147483648 to 2147483647.");
 }
 
-// Reads a finite real number; overflowing values and words such as nan are refused.
+// True when the answer from `word` to `end` is a decimal number: an optional sign,
+// digits with an optional decimal point (one digit at least), an optional exponent.
+bool decimal(const char* word, const char* end)
+{
+    const char* mantissa = sign(word, end);
+    const char* point = digits(mantissa, end);
+    const char* fraction = point != end && *point == '.' ? point + 1 : point;
+    const char* exponent = digits(fraction, end);
+    if (point == mantissa && exponent == fraction)
+        return false;
+    if (exponent == end)
+        return true;
+    if (*exponent != 'e' && *exponent != 'E')
+        return false;
+    const char* power = sign(exponent + 1, end);
+    return power != end && digits(power, end) == end;
+}
+
+// Reads a decimal number that fits in single precision. A value too small to hold is
+// taken as the nearest one that can be held, down to 0.
 bool take(float& value)
 {
-    return take([&] { return std::cin >> value && std::isfinite(value); },
-                "\n Please type a number such as 17.5 for the average.");
+    return take([&](const char* word, const char* end) {
+        if (!decimal(word, end))
+            return false;
+        value = std::strtof(word, nullptr);
+        return std::isfinite(value);
+    }, "\n Please type a number such as 17.5 for the average.");
 }
 
-// Reads a name of at most 19 characters into `word`; a longer word is refused.
-bool take(char (&word)[20])
+// Reads a name of at most 19 bytes, none of them a control character, into `name`.
+// Bytes from 0x80 up are kept as typed, so a UTF-8 name is stored whole.
+bool take(char (&name)[20])
 {
-    return take([&] {
-        std::cin >> std::setw(sizeof word) >> word;
-        const int after = std::cin.peek();
-        return after == std::char_traits<char>::eof() || std::isspace(after);
-    }, "\n Please type the name as one word of at most 19 characters.");
+    return take([&](const char* word, const char* end) {
+        const std::size_t length = static_cast<std::size_t>(end - word);
+        if (length >= sizeof name)
+            return false;
+        for (const char* p = word; p != end; ++p)
+            if (static_cast<unsigned char>(*p) < 0x20 || *p == 0x7f)
+                return false;
+        std::memcpy(name, word, length);
+        name[length] = '\0';
+        return true;
+    }, "\n Please type the name as one word of printable characters: at most 19 Latin"
+       " letters, fewer accented or non-Latin ones.");
 }
 
 // Writes `prompt` and reads the answer into `field`, asking until it is acceptable.
@@ -67,13 +186,15 @@ void ask(const char* prompt, Field& field)
     while (!take(field));
 }
 
+}  // namespace
+
 // ---- Student records -------------------------------------------------------
 
 // One student of the roster, a link in the roster's circle.
 class stud {
     friend class linklist;
 
-    char name[20];   // one word of at most 19 characters, zero-terminated
+    char name[20];   // one word of at most 19 bytes, zero-terminated
     int numstud;     // student number; the key for removal, not necessarily unique
     float ave;       // average mark
     stud* next;      // the record after this one in the circle
@@ -82,15 +203,17 @@ class stud {
 // ---- The roster ------------------------------------------------------------
 
 // The students of this run in order of entry, as a circle of records: `last`
-// links back to `first`. The roster owns its records.
+// links back to `first`. The roster owns its records, so it is never copied.
 class linklist {
     stud* first;   // the earliest record still here; null when the roster is empty
     stud* last;    // the latest record; null when the roster is empty
 
 public:
     linklist();
+    linklist(const linklist&) = delete;
+    linklist& operator=(const linklist&) = delete;
     void insert();
-    void display();
+    void display() const;
     void del(int no);
 };
 
@@ -100,7 +223,9 @@ linklist::linklist() : first(nullptr), last(nullptr) {}
 // Asks for one student and appends it after the latest one.
 void linklist::insert()
 {
-    stud* curstud = new stud;
+    stud* curstud = new (std::nothrow) stud;
+    if (curstud == nullptr)
+        trouble("out of memory");
     ask("\n Insert neme :", curstud->name);
     ask("\n insert number student :", curstud->numstud);
     ask("\n Insert ave :", curstud->ave);
@@ -114,13 +239,13 @@ void linklist::insert()
 }
 
 // Writes every student, one line each in order of entry, or says there are none.
-void linklist::display()
+void linklist::display() const
 {
     if (first == nullptr) {
         std::cout << " Do not find any student!";
         return;
     }
-    stud* curstud = first;
+    const stud* curstud = first;
     do {
         std::cout << curstud->name << " / " << curstud->numstud << " // "
                   << curstud->ave << std::endl;
@@ -186,6 +311,7 @@ int menu()
 int main()
 {
     std::ios::sync_with_stdio(false);   // read and write in blocks, not through C stdio
+    std::cin.tie(nullptr);              // every read delivers the output first itself
     linklist testlist;
     int no;   // the student number to remove
     for (;;) {
@@ -201,7 +327,7 @@ int main()
             testlist.display();
             break;
         case 5:
-            std::exit(1);
+            finish();
         default:
             break;
         }

@@ -1,11 +1,20 @@
 // Transcripts of sessions with wrong answers and with the end of input: a refused
 // answer is named, its line is dropped and the same question comes again; the end of
-// input closes the line and ends the run with status 1.
+// input closes the line and ends the run with status 1. Then trouble: a failed read or
+// write, or memory running out, is named on standard error with status 2.
 #include "session.hpp"
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
 namespace {
+
+using namespace std::string_literals;   // "...\0..."s keeps the NUL bytes
 
 const std::string& M = text::menu;
 const std::string& D = text::remove;
@@ -16,7 +25,9 @@ const std::string& I = text::insert;
 
 const std::string BAD_WHOLE = "\n Please type a whole number from -2147483648 to 2147483647.\n";
 const std::string BAD_AVE = "\n Please type a number such as 17.5 for the average.\n";
-const std::string BAD_NAME = "\n Please type the name as one word of at most 19 characters.\n";
+const std::string BAD_NAME =
+    "\n Please type the name as one word of printable characters: at most 19 Latin letters, fewer"
+    " accented or non-Latin ones.\n";
 const std::string END = "\n";
 
 const transcript answers[] = {
@@ -27,14 +38,35 @@ const transcript answers[] = {
     {"ChoiceBelowRange", "-2147483649\n5\n", M + BAD_WHOLE + M},
     {"ChoiceHugeNumber", "99999999999999999999999999\n5\n", M + BAD_WHOLE + M},
     {"ChoiceSignAlone", "-\n5\n", M + BAD_WHOLE + M},
-    {"ChoiceNumberThenLetters", "12abc\n5\n", M + M + BAD_WHOLE + M},
-    {"ChoiceThreeThenLetters", "3x\n5\n", M + text::none + M + BAD_WHOLE + M},
+    {"ChoiceNumberThenLetters", "12abc\n5\n", M + BAD_WHOLE + M},
+    {"ChoiceThreeThenLetters", "3x\n5\n", M + BAD_WHOLE + M},
+    {"ChoiceWithDecimals", "3.0\n5\n", M + BAD_WHOLE + M},
+    {"ChoiceWithExponent", "5e0\n5\n", M + BAD_WHOLE + M},
+    {"ChoiceTwoSigns", "+-5\n5\n", M + BAD_WHOLE + M},
+    {"ChoiceWithPlusSign", "+3\n5\n", M + text::none + M},
+    {"ChoiceLongestAnswer", std::string(254, '0') + "3\n5\n", M + text::none + M},
+    {"ChoiceLongerThanLongestAnswer", std::string(255, '0') + "3\n5\n", M + BAD_WHOLE + M},
+    {"ChoiceWithNulByte", "3\0\n5\n"s, M + BAD_WHOLE + M},
 
     // The name.
     {"NameOfTwentyCharacters", "1 abcdefghijklmnopqrst 7 1\nAnn 7 1\n3\n5\n",
      M + NAME + BAD_NAME + I + M + "Ann / 7 // 1\n" + M},
     {"NameOfNineteenCharacters", "1 abcdefghijklmnopqrs 7 1\n3\n5\n",
      M + I + M + "abcdefghijklmnopqrs / 7 // 1\n" + M},
+    {"NameWithNulInside", "1 An\0n 7 1\nBob 8 2\n3\n5\n"s,
+     M + NAME + BAD_NAME + I + M + "Bob / 8 // 2\n" + M},
+    {"NameOfNulAlone", "1 \0 7 1\nBob 8 2\n3\n5\n"s, M + NAME + BAD_NAME + I + M + "Bob / 8 // 2\n" + M},
+    {"NameWithEscapeSequence", "1 \x1b[2JAnn 7 1\nBob 8 2\n3\n5\n", M + NAME + BAD_NAME + I + M + "Bob / 8 // 2\n" + M},
+    {"NameWithBell", "1 Ann\a 7 1\nBob 8 2\n3\n5\n", M + NAME + BAD_NAME + I + M + "Bob / 8 // 2\n" + M},
+    {"NameWithDelete", "1 Ann\x7f 7 1\nBob 8 2\n3\n5\n", M + NAME + BAD_NAME + I + M + "Bob / 8 // 2\n" + M},
+    {"NamesInUtf8", "1 Jos\xc3\xa9 7 1\n1 \xce\x96\xcf\x89\xce\xae 8 2\n3\n5\n",
+     M + I + M + I + M + "Jos\xc3\xa9 / 7 // 1\n\xce\x96\xcf\x89\xce\xae / 8 // 2\n" + M},
+    {"NameInUtf8OfNineteenBytes", "1 \xce\x96\xcf\x89\xce\xae\xce\x96\xcf\x89\xce\xae\xce\x96\xcf\x89\xce\xae" "a 7 1\n3\n5\n",
+     M + I + M + "\xce\x96\xcf\x89\xce\xae\xce\x96\xcf\x89\xce\xae\xce\x96\xcf\x89\xce\xae" "a / 7 // 1\n" + M},
+    {"NameInUtf8OfTwentyBytes",
+     "1 \xce\x96\xcf\x89\xce\xae\xce\x96\xcf\x89\xce\xae\xce\x96\xcf\x89\xce\xae\xce\x96 7 1\nBob 8 2\n3\n5\n",
+     M + NAME + BAD_NAME + I + M + "Bob / 8 // 2\n" + M},
+    {"AnswersWithCarriageReturns", "1\r\nAnn\r\n7\r\n17.5\r\n3\r\n5\r\n", M + I + M + "Ann / 7 // 17.5\n" + M},
     {"NameFollowedByMoreWords", "1\nBob Smith\n7 17.5\n3\n5\n",
      M + NAME + NUMBER + BAD_WHOLE + NUMBER + AVE + M + "Bob / 7 // 17.5\n" + M},
 
@@ -43,8 +75,12 @@ const transcript answers[] = {
      M + NAME + NUMBER + BAD_WHOLE + NUMBER + AVE + M + "Ann / 7 // 1\n" + M},
     {"NumberAboveRange", "1 Ann 2147483648\n2147483647 1\n3\n5\n",
      M + NAME + NUMBER + BAD_WHOLE + NUMBER + AVE + M + "Ann / 2147483647 // 1\n" + M},
-    {"NumberThenLettersGoToAverage", "1 Ann 7x\n2\n3\n5\n",
-     M + NAME + NUMBER + AVE + BAD_AVE + AVE + M + "Ann / 7 // 2\n" + M},
+    {"NumberThenLetters", "1 Ann 7x\n7 2\n3\n5\n",
+     M + NAME + NUMBER + BAD_WHOLE + NUMBER + AVE + M + "Ann / 7 // 2\n" + M},
+    {"NumberWithDecimalsGivesNoAverage", "1 Ann 7.5\n7 2\n3\n5\n",
+     M + NAME + NUMBER + BAD_WHOLE + NUMBER + AVE + M + "Ann / 7 // 2\n" + M},
+    {"NumberWithExponent", "1 Ann 1e5\n7 2\n3\n5\n",
+     M + NAME + NUMBER + BAD_WHOLE + NUMBER + AVE + M + "Ann / 7 // 2\n" + M},
 
     // The average keeps the name and number already given.
     {"AverageLetters", "1 Ann 7 abc\n1.5\n3\n5\n", M + I + BAD_AVE + AVE + M + "Ann / 7 // 1.5\n" + M},
@@ -54,11 +90,23 @@ const transcript answers[] = {
     {"AverageNan", "1 Ann 7 nan\n2\n3\n5\n", M + I + BAD_AVE + AVE + M + "Ann / 7 // 2\n" + M},
     {"AverageInf", "1 Ann 7 inf\n2\n3\n5\n", M + I + BAD_AVE + AVE + M + "Ann / 7 // 2\n" + M},
     {"AverageDotAlone", "1 Ann 7 .\n2\n3\n5\n", M + I + BAD_AVE + AVE + M + "Ann / 7 // 2\n" + M},
+    {"AverageWithDecimalComma", "1 Ann 7 17,5\n2\n3\n5\n", M + I + BAD_AVE + AVE + M + "Ann / 7 // 2\n" + M},
+    {"AverageWithUnit", "1 Ann 7 17.5kg\n2\n3\n5\n", M + I + BAD_AVE + AVE + M + "Ann / 7 // 2\n" + M},
+    {"AverageTwoPoints", "1 Ann 7 1.5.3\n2\n3\n5\n", M + I + BAD_AVE + AVE + M + "Ann / 7 // 2\n" + M},
+    {"AverageHexadecimal", "1 Ann 7 0x1p3\n2\n3\n5\n", M + I + BAD_AVE + AVE + M + "Ann / 7 // 2\n" + M},
+    {"AverageExponentWithoutDigits", "1 Ann 7 1e\n2\n3\n5\n", M + I + BAD_AVE + AVE + M + "Ann / 7 // 2\n" + M},
+    {"AverageExponentSignAlone", "1 Ann 7 1e+\n2\n3\n5\n", M + I + BAD_AVE + AVE + M + "Ann / 7 // 2\n" + M},
+    {"AverageInfinity", "1 Ann 7 infinity\n2\n3\n5\n", M + I + BAD_AVE + AVE + M + "Ann / 7 // 2\n" + M},
+    {"AverageWithoutWholePart", "1 Ann 7 -.5\n3\n5\n", M + I + M + "Ann / 7 // -0.5\n" + M},
+    {"AverageWithoutFraction", "1 Ann 7 +17.\n3\n5\n", M + I + M + "Ann / 7 // 17\n" + M},
     {"AverageUnderflowIsZero", "1 Ann 7 1e-999\n3\n5\n", M + I + M + "Ann / 7 // 0\n" + M},
+    {"AverageBelowNormalKeptAsHeld", "1 a 1 1e-40\n1 b 2 1e-45\n1 c 3 1e-46\n1 d 4 1.1754942e-38\n3\n5\n",
+     M + I + M + I + M + I + M + I + M + "a / 1 // 9.99995e-41\nb / 2 // 1.4013e-45\nc / 3 // 0\nd / 4 // 1.17549e-38\n" + M},
     {"AverageLargestSinglePrecision", "1 Ann 7 3.4e38\n3\n5\n", M + I + M + "Ann / 7 // 3.4e+38\n" + M},
 
     // The number to remove.
     {"RemovalLetters", "1 Ann 7 1\n2 x\n7\n3\n5\n", M + I + M + D + BAD_WHOLE + D + M + text::none + M},
+    {"RemovalThenLetters", "1 Ann 7 1\n2 7x\n7\n3\n5\n", M + I + M + D + BAD_WHOLE + D + M + text::none + M},
     {"RemovalOutOfRangeRemovesNobody", "1 Ann 7 1\n2 -2147483649\n8\n3\n5\n",
      M + I + M + D + BAD_WHOLE + D + text::missing + M + "Ann / 7 // 1\n" + M},
 
@@ -76,5 +124,64 @@ const transcript answers[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Answers, Transcript, testing::ValuesIn(answers), Transcript::row);
+
+// What a trouble case changes in the child before roster starts.
+void output_to_full_disk() { dup2(open("/dev/full", O_WRONLY), 1); }
+void output_closed() { close(1); }
+void input_is_a_directory() { dup2(open("/", O_RDONLY), 0); }
+void input_closed() { close(0); }
+void memory_limited()
+{
+    dup2(open("/dev/null", O_WRONLY), 1);   // a million menus are no use to anyone
+    const rlimit space{32 << 20, 32 << 20};
+    setrlimit(RLIMIT_AS, &space);
+}
+
+// A session that adds a million students, more than 32 MiB can hold.
+std::string million_students()
+{
+    std::string input;
+    for (int i = 0; i < 1000000; ++i)
+        input += "1 a 1 1\n";
+    return input + "5\n";
+}
+
+struct trouble {
+    const char* name;
+    void (*child)();
+    std::string input;
+    std::string err;   // the whole of standard error
+};
+
+inline void PrintTo(const trouble& t, std::ostream* os) { *os << t.name; }
+
+class Trouble : public testing::TestWithParam<trouble> {};
+
+TEST_P(Trouble, IsNamedOnStandardErrorWithStatusTwo)
+{
+    const trouble& t = GetParam();
+#ifdef ROSTER_SANITIZE
+    if (t.child == memory_limited)
+        GTEST_SKIP() << "AddressSanitizer reserves far more address space than any useful limit";
+#endif
+    setup how;
+    how.child = t.child;
+    session s = run(t.input, how);
+    EXPECT_TRUE(ends(s, 2));
+    EXPECT_EQ(s.err, t.err);
+}
+
+const trouble troubles[] = {
+    {"OutputToFullDisk", output_to_full_disk, "1 Ann 7 1\n3\n5\n",
+     std::string("roster: standard output: ") + std::strerror(ENOSPC) + "\n"},
+    {"OutputClosed", output_closed, "1 Ann 7 1\n3\n5\n",
+     std::string("roster: standard output: ") + std::strerror(EBADF) + "\n"},
+    {"InputIsADirectory", input_is_a_directory, "", std::string("roster: standard input: ") + std::strerror(EISDIR) + "\n"},
+    {"InputClosed", input_closed, "", std::string("roster: standard input: ") + std::strerror(EBADF) + "\n"},
+    {"MemoryRunsOut", memory_limited, million_students(), "roster: out of memory\n"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Edges, Trouble, testing::ValuesIn(troubles),
+                         [](const testing::TestParamInfo<trouble>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -1,5 +1,7 @@
 // Drives roster on a pseudo-terminal, typing each answer only once its prompt is on
 // screen: a prompt left in a buffer while the program waits makes the test time out.
+#include "session.hpp"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -23,7 +25,7 @@ protected:
         child = forkpty(&master, nullptr, nullptr, nullptr);
         ASSERT_GE(child, 0) << "forkpty failed";
         if (child == 0) {
-            execl(ROSTER_PATH, "roster", static_cast<char*>(nullptr));
+            execl(roster_path(), "roster", static_cast<char*>(nullptr));
             _exit(127);
         }
     }

@@ -148,9 +148,11 @@ TEST(RandomSessions, MatchTheModel)
     for (unsigned seed = 1; seed <= 300; ++seed) {
         generator g = session_for(seed);
 
-        session s = run(g.input);
+        setup how;
+        how.most = g.output.size() + (std::size_t{4} << 20);
+        session s = run(g.input, how);
         ASSERT_EQ(s.out, g.output) << "seed " << seed << ", input:\n" << g.input;
-        ASSERT_EQ(s.status, 1) << "seed " << seed;
+        ASSERT_TRUE(ends(s, 1)) << "seed " << seed;
     }
 }
 
@@ -160,10 +162,8 @@ TEST(RandomSessions, DamagedOnesEndByThemselves)
         generator g = session_for(seed);
         std::string input = damaged(g, g.input);
 
-        session s = run(input, 20);
-        ASSERT_FALSE(s.hung) << "seed " << seed << ": still running after 20 seconds";
-        ASSERT_EQ(s.signal, 0) << "seed " << seed << ": killed by a signal";
-        ASSERT_EQ(s.status, 1) << "seed " << seed;
+        session s = run(input, {20});
+        ASSERT_TRUE(ends(s, 1)) << "seed " << seed;
     }
 }
 
@@ -180,13 +180,12 @@ TEST(RandomSessions, MegabyteAnswersAreRefused)
         {"1\n" + bytes + "\nAnn 7 1\n3\n5\n", ann},
         {"1 Ann " + digits + "\n7 1\n3\n5\n", ann},
         {"1 Ann 7 " + digits + "\n1\n3\n5\n", ann},
-        {"1 Ann 7 0." + digits + "\n3\n5\n", ann},
+        {"1 Ann 7 0." + digits + "\n1\n3\n5\n", ann},
         {"2 " + digits + "\n7\n3\n5\n", text::none},
     };
     for (const auto& [input, listing] : cases) {
-        session s = run(input, 20);
-        ASSERT_FALSE(s.hung) << "still running after 20 seconds on: " << input.substr(0, 20);
-        EXPECT_EQ(s.status, 1) << "on: " << input.substr(0, 20);
+        session s = run(input, {20});
+        EXPECT_TRUE(ends(s, 1)) << "on: " << input.substr(0, 20);
         EXPECT_EQ(s.out.substr(s.out.size() - text::menu.size() - listing.size()), listing + text::menu)
             << "on: " << input.substr(0, 20);
     }

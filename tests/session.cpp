@@ -1,7 +1,11 @@
 #include "session.hpp"
 
+#include <array>
+#include <cerrno>
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
+#include <poll.h>
 #include <stdexcept>
 #include <sys/wait.h>
 #include <thread>
@@ -21,6 +25,8 @@ struct scratch {
             throw std::runtime_error("cannot create a scratch file");
         path = name;
     }
+    scratch(const scratch&) = delete;
+    scratch& operator=(const scratch&) = delete;
     ~scratch()
     {
         close(fd);
@@ -38,58 +44,108 @@ void write_all(int fd, const std::string& data)
     }
 }
 
-std::string read_all(int fd)
-{
-    std::string data;
-    char block[65536];
-    lseek(fd, 0, SEEK_SET);
-    for (ssize_t n; (n = read(fd, block, sizeof block)) > 0;)
-        data.append(block, static_cast<std::size_t>(n));
-    return data;
-}
-
 }  // namespace
 
-session run(const std::string& input, int seconds)
+const char* roster_path()
 {
-    scratch in, out;
+    const char* other = std::getenv("ROSTER_UNDER_TEST");
+    return other != nullptr && *other != '\0' ? other : ROSTER_PATH;
+}
+
+session run(const std::string& input, const setup& how)
+{
+    scratch in;
     write_all(in.fd, input);
     lseek(in.fd, 0, SEEK_SET);
 
+    int out[2], err[2];
+    if (pipe(out) != 0 || pipe(err) != 0)
+        throw std::runtime_error("cannot make a pipe");
     pid_t child = fork();
     if (child < 0)
         throw std::runtime_error("cannot fork");
     if (child == 0) {
         dup2(in.fd, 0);
-        dup2(out.fd, 1);
-        execl(ROSTER_PATH, "roster", static_cast<char*>(nullptr));
+        dup2(out[1], 1);
+        dup2(err[1], 2);
+        for (int fd : {in.fd, out[0], out[1], err[0], err[1]})
+            close(fd);
+        if (how.child != nullptr)
+            how.child();
+        execl(roster_path(), "roster", static_cast<char*>(nullptr));
         _exit(127);
     }
+    close(out[1]);
+    close(err[1]);
 
+    // Collects both streams until the child closes them, dies or runs out of time.
     session result;
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(how.seconds);
+    auto left = [&] {
+        return std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()).count();
+    };
+    std::array<pollfd, 2> streams{pollfd{out[0], POLLIN, 0}, pollfd{err[0], POLLIN, 0}};
+    std::string* sinks[] = {&result.out, &result.err};
+    while ((streams[0].fd >= 0 || streams[1].fd >= 0) && left() > 0 && !result.flooded) {
+        if (poll(streams.data(), streams.size(), static_cast<int>(left())) <= 0)
+            continue;
+        for (std::size_t i = 0; i < streams.size(); ++i) {
+            if (streams[i].fd < 0 || streams[i].revents == 0)
+                continue;
+            char block[65536];
+            ssize_t n = read(streams[i].fd, block, sizeof block);
+            if (n > 0) {
+                sinks[i]->append(block, static_cast<std::size_t>(n));
+            } else if (n == 0 || errno != EINTR) {
+                close(streams[i].fd);
+                streams[i].fd = -1;
+            }
+        }
+        result.flooded = result.out.size() > how.most;
+    }
+    for (const pollfd& p : streams)
+        if (p.fd >= 0)
+            close(p.fd);
+
     int wstatus = 0;
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
     while (waitpid(child, &wstatus, WNOHANG) == 0) {
-        if (std::chrono::steady_clock::now() > deadline) {
+        if (result.flooded || left() <= 0) {
             kill(child, SIGKILL);
             waitpid(child, &wstatus, 0);
-            result.hung = true;
+            result.hung = !result.flooded;
             break;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     if (WIFEXITED(wstatus))
         result.status = WEXITSTATUS(wstatus);
-    else if (WIFSIGNALED(wstatus))
+    else if (WIFSIGNALED(wstatus) && !result.hung && !result.flooded)
         result.signal = WTERMSIG(wstatus);
-    result.out = read_all(out.fd);
     return result;
+}
+
+testing::AssertionResult ends(const session& s, int status)
+{
+    if (s.hung)
+        return testing::AssertionFailure() << "still running at the time limit; killed";
+    if (s.flooded)
+        return testing::AssertionFailure() << "wrote " << s.out.size() << " bytes, more than the case allows; killed";
+    if (s.signal != 0)
+        return testing::AssertionFailure() << "killed by signal " << s.signal << "; standard error: " << s.err;
+    if (s.status != status)
+        return testing::AssertionFailure() << "exit status " << s.status << ", expected " << status
+                                           << "; standard error: " << s.err;
+    if (status == 1 && !s.err.empty())
+        return testing::AssertionFailure() << "a normal run wrote to standard error: " << s.err;
+    return testing::AssertionSuccess();
 }
 
 TEST_P(Transcript, GivesExactlyItsOutputAndStatusOne)
 {
     const transcript& t = GetParam();
-    session s = run(t.input);
+    setup how;
+    how.most = t.output.size() + (std::size_t{4} << 20);
+    session s = run(t.input, how);
+    ASSERT_TRUE(ends(s, 1));
     EXPECT_EQ(s.out, t.output);
-    EXPECT_EQ(s.status, 1);
 }

@@ -4,19 +4,38 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <ostream>
 #include <string>
 
 // What one run of roster left behind.
 struct session {
-    std::string out;    // everything written to standard output
-    int status = -1;    // exit status, or -1 when the process did not exit normally
-    int signal = 0;     // the signal that ended it, if one did
-    bool hung = false;  // true when it had to be killed at the time limit
+    std::string out;       // everything written to standard output
+    std::string err;       // everything written to standard error
+    int status = -1;       // exit status, or -1 when the process did not exit normally
+    int signal = 0;        // the signal that ended it, if one did
+    bool hung = false;     // true when it had to be killed at the time limit
+    bool flooded = false;  // true when it had to be killed for writing too much
 };
 
-// Runs roster with `input` as its whole standard input; kills it after `seconds`.
-session run(const std::string& input, int seconds = 10);
+// How a run is started and how far it may go.
+struct setup {
+    int seconds = 10;                       // killed when still running after this long
+    std::size_t most = std::size_t{4} << 20;  // killed once its output grows past this
+    void (*child)() = nullptr;              // changes the child's streams or limits
+                                            // just before roster starts in it
+};
+
+// The roster under test: the program named by ROSTER_UNDER_TEST when that is set (a
+// build by another toolchain), otherwise the one built beside the tests.
+const char* roster_path();
+
+// Runs roster with `input` as its whole standard input.
+session run(const std::string& input, const setup& how = {});
+
+// Passes when the run ended by itself with `status`; a normal end (status 1) must
+// write nothing to standard error.
+testing::AssertionResult ends(const session& s, int status);
 
 // The program's own texts, to write expected transcripts with. Inline, so that they are
 // ready before any table built from them in a file that includes this one.

@@ -3,7 +3,7 @@
 # no memory error, and every removed record released, so that the heap left at exit
 # is exactly what a session that adds nobody leaves.
 set -u
-roster=$1
+roster=${ROSTER_UNDER_TEST:-$1}   # a build by another toolchain, when one is named
 command -v valgrind >/dev/null || { echo "skipped: valgrind is not installed (Debian: valgrind)"; exit 77; }
 
 work=$(mktemp -d)
