@@ -93,7 +93,7 @@ std::size_t next(char (&word)[longest + 1])
 // Reads one answer and gives it to `accept`, which stores it if it is acceptable.
 // True for an accepted answer; false after refusing it with `refusal`.
 template <class Accept>
-bool take(Accept accept, const char* refusal)
+bool take(const char* refusal, Accept accept)
 {
     char word[longest + 1];
     const std::size_t length = next(word);
@@ -121,12 +121,12 @@ const char* sign(const char* p, const char* end)
 // Reads a whole number in the range of `int`: an optional sign and decimal digits.
 bool take(int& value)
 {
-    return take([&](const char* word, const char* end) {
+    return take("\n Please type a whole number from -2147483648 to 2147483647.", [&](const char* word, const char* end) {
         const char* start = sign(word, end);
         if (start == end || digits(start, end) != end)
             return false;
         return std::from_chars(*word == '+' ? start : word, end, value).ec == std::errc();
-    }, "\n Please type a whole number from -2147483648 to 2147483647.");
+    });
 }
 
 // True when the answer from `word` to `end` is a decimal number: an optional sign,
@@ -151,19 +151,22 @@ bool decimal(const char* word, const char* end)
 // taken as the nearest one that can be held, down to 0.
 bool take(float& value)
 {
-    return take([&](const char* word, const char* end) {
+    return take("\n Please type a number such as 17.5 for the average.", [&](const char* word, const char* end) {
         if (!decimal(word, end))
             return false;
         value = std::strtof(word, nullptr);
         return std::isfinite(value);
-    }, "\n Please type a number such as 17.5 for the average.");
+    });
 }
 
 // Reads a name of at most 19 bytes, none of them a control character, into `name`.
 // Bytes from 0x80 up are kept as typed, so a UTF-8 name is stored whole.
 bool take(char (&name)[20])
 {
-    return take([&](const char* word, const char* end) {
+    const char* refusal =
+        "\n Please type the name as one word of printable characters: at most 19 Latin"
+        " letters, fewer accented or non-Latin ones.";
+    return take(refusal, [&](const char* word, const char* end) {
         const std::size_t length = static_cast<std::size_t>(end - word);
         if (length >= sizeof name)
             return false;
@@ -173,8 +176,7 @@ bool take(char (&name)[20])
         std::memcpy(name, word, length);
         name[length] = '\0';
         return true;
-    }, "\n Please type the name as one word of printable characters: at most 19 Latin"
-       " letters, fewer accented or non-Latin ones.");
+    });
 }
 
 // Writes `prompt` and reads the answer into `field`, asking until it is acceptable.

@@ -29,6 +29,7 @@ const std::string BAD_NAME =
     "\n Please type the name as one word of printable characters: at most 19 Latin letters, fewer"
     " accented or non-Latin ones.\n";
 const std::string END = "\n";
+const std::string ZOE = "\xce\x96\xcf\x89\xce\xae";  // a Greek name, three letters in six bytes
 
 const transcript answers[] = {
     // The menu choice.
@@ -59,12 +60,11 @@ const transcript answers[] = {
     {"NameWithEscapeSequence", "1 \x1b[2JAnn 7 1\nBob 8 2\n3\n5\n", M + NAME + BAD_NAME + I + M + "Bob / 8 // 2\n" + M},
     {"NameWithBell", "1 Ann\a 7 1\nBob 8 2\n3\n5\n", M + NAME + BAD_NAME + I + M + "Bob / 8 // 2\n" + M},
     {"NameWithDelete", "1 Ann\x7f 7 1\nBob 8 2\n3\n5\n", M + NAME + BAD_NAME + I + M + "Bob / 8 // 2\n" + M},
-    {"NamesInUtf8", "1 Jos\xc3\xa9 7 1\n1 \xce\x96\xcf\x89\xce\xae 8 2\n3\n5\n",
-     M + I + M + I + M + "Jos\xc3\xa9 / 7 // 1\n\xce\x96\xcf\x89\xce\xae / 8 // 2\n" + M},
-    {"NameInUtf8OfNineteenBytes", "1 \xce\x96\xcf\x89\xce\xae\xce\x96\xcf\x89\xce\xae\xce\x96\xcf\x89\xce\xae" "a 7 1\n3\n5\n",
-     M + I + M + "\xce\x96\xcf\x89\xce\xae\xce\x96\xcf\x89\xce\xae\xce\x96\xcf\x89\xce\xae" "a / 7 // 1\n" + M},
-    {"NameInUtf8OfTwentyBytes",
-     "1 \xce\x96\xcf\x89\xce\xae\xce\x96\xcf\x89\xce\xae\xce\x96\xcf\x89\xce\xae\xce\x96 7 1\nBob 8 2\n3\n5\n",
+    {"NamesInUtf8", "1 Jos\xc3\xa9 7 1\n1 " + ZOE + " 8 2\n3\n5\n",
+     M + I + M + I + M + "Jos\xc3\xa9 / 7 // 1\n" + ZOE + " / 8 // 2\n" + M},
+    {"NameInUtf8OfNineteenBytes", "1 " + ZOE + ZOE + ZOE + "a 7 1\n3\n5\n",
+     M + I + M + ZOE + ZOE + ZOE + "a / 7 // 1\n" + M},
+    {"NameInUtf8OfTwentyBytes", "1 " + ZOE + ZOE + ZOE + "\xce\x96 7 1\nBob 8 2\n3\n5\n",
      M + NAME + BAD_NAME + I + M + "Bob / 8 // 2\n" + M},
     {"AnswersWithCarriageReturns", "1\r\nAnn\r\n7\r\n17.5\r\n3\r\n5\r\n", M + I + M + "Ann / 7 // 17.5\n" + M},
     {"NameFollowedByMoreWords", "1\nBob Smith\n7 17.5\n3\n5\n",

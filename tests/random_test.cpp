@@ -167,6 +167,25 @@ TEST(RandomSessions, DamagedOnesEndByThemselves)
     }
 }
 
+// With another build under test (ROSTER_UNDER_TEST), the damaged sessions must give
+// exactly the bytes that the build beside the tests gives: one dialogue, whichever
+// compiler and standard library built the program.
+TEST(RandomSessions, DamagedOnesGiveTheSameBytesFromEveryBuild)
+{
+    if (std::string(roster_path()) == ROSTER_PATH)
+        GTEST_SKIP() << "no other build named by ROSTER_UNDER_TEST to compare with";
+    for (unsigned seed = 1; seed <= 300; ++seed) {
+        generator g = session_for(seed);
+        std::string input = damaged(g, g.input);
+
+        setup here;
+        here.program = ROSTER_PATH;
+        session expected = run(input, here), s = run(input);
+        ASSERT_EQ(s.out, expected.out) << "seed " << seed << ", input:\n" << input;
+        ASSERT_EQ(s.status, expected.status) << "seed " << seed;
+    }
+}
+
 // Megabyte-long answers at every question, each followed by good answers and a listing.
 TEST(RandomSessions, MegabyteAnswersAreRefused)
 {

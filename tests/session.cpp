@@ -72,7 +72,7 @@ session run(const std::string& input, const setup& how)
             close(fd);
         if (how.child != nullptr)
             how.child();
-        execl(roster_path(), "roster", static_cast<char*>(nullptr));
+        execl(how.program, "roster", static_cast<char*>(nullptr));
         _exit(127);
     }
     close(out[1]);

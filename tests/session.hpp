@@ -18,17 +18,18 @@ struct session {
     bool flooded = false;  // true when it had to be killed for writing too much
 };
 
+// The roster under test: the program named by ROSTER_UNDER_TEST when that is set (a
+// build by another toolchain), otherwise the one built beside the tests.
+const char* roster_path();
+
 // How a run is started and how far it may go.
 struct setup {
     int seconds = 10;                       // killed when still running after this long
     std::size_t most = std::size_t{4} << 20;  // killed once its output grows past this
     void (*child)() = nullptr;              // changes the child's streams or limits
                                             // just before roster starts in it
+    const char* program = roster_path();    // the build to run
 };
-
-// The roster under test: the program named by ROSTER_UNDER_TEST when that is set (a
-// build by another toolchain), otherwise the one built beside the tests.
-const char* roster_path();
 
 // Runs roster with `input` as its whole standard input.
 session run(const std::string& input, const setup& how = {});
