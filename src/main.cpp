@@ -25,7 +25,7 @@ namespace {
 // and the system's reason when there is one.
 [[noreturn]] void trouble(const char* what, const char* reason = nullptr)
 {
-    std::cout.flush();   // whatever can still be shown is shown first
+    std::cout.flush();  // whatever can still be shown is shown first
     std::cerr << "roster: " << what;
     if (reason != nullptr)
         std::cerr << ": " << reason;
@@ -56,7 +56,7 @@ void deliver()
 // same way everywhere: it is refused with a message, the rest of its line is
 // dropped and the question is asked again. An answer is taken whole or not at all.
 
-const std::size_t longest = 255;   // the longest answer read; a longer one is refused
+const std::size_t longest = 255;  // the longest answer read; a longer one is refused
 
 // True for the bytes that separate answers: space, tab, line feed, carriage return,
 // vertical tab and form feed.
@@ -70,12 +70,12 @@ bool blank(int c)
 // on longer. The blank after it stays unread. At the end of input the run ends.
 std::size_t next(char (&word)[longest + 1])
 {
-    deliver();   // the question is on screen before the program waits for its answer
+    deliver();  // the question is on screen before the program waits for its answer
     int c = std::cin.get();
     while (blank(c))
         c = std::cin.get();
     if (c == std::char_traits<char>::eof()) {
-        std::cout << std::endl;   // leave the shell prompt a line of its own
+        std::cout << std::endl;  // leave the shell prompt a line of its own
         finish();
     }
     std::size_t length = 0;
@@ -196,10 +196,10 @@ void ask(const char* prompt, Field& field)
 class stud {
     friend class linklist;
 
-    char name[20];   // one word of at most 19 bytes, zero-terminated
-    int numstud;     // student number; the key for removal, not necessarily unique
-    float ave;       // average mark
-    stud* next;      // the record after this one in the circle
+    char name[20];  // one word of at most 19 bytes, zero-terminated
+    int numstud;    // student number; the key for removal, not necessarily unique
+    float ave;      // average mark
+    stud* next;     // the record after this one in the circle
 };
 
 // ---- The roster ------------------------------------------------------------
@@ -207,8 +207,8 @@ class stud {
 // The students of this run in order of entry, as a circle of records: `last`
 // links back to `first`. The roster owns its records, so it is never copied.
 class linklist {
-    stud* first;   // the earliest record still here; null when the roster is empty
-    stud* last;    // the latest record; null when the roster is empty
+    stud* first;  // the earliest record still here; null when the roster is empty
+    stud* last;   // the latest record; null when the roster is empty
 
 public:
     linklist();
@@ -264,7 +264,7 @@ void linklist::del(int no)
     if (first == nullptr)
         return;
     stud* curstud = first;
-    stud* temp = last;   // the record before `curstud` in the circle
+    stud* temp = last;  // the record before `curstud` in the circle
     while (curstud->numstud != no) {
         if (curstud == last) {
             std::cout << "\n The number student is not here!";
@@ -312,10 +312,10 @@ int menu()
 // Runs the menu until the user chooses 5, which ends the run with status 1.
 int main()
 {
-    std::ios::sync_with_stdio(false);   // read and write in blocks, not through C stdio
-    std::cin.tie(nullptr);              // every read delivers the output first itself
+    std::ios::sync_with_stdio(false);  // read and write in blocks, not through C stdio
+    std::cin.tie(nullptr);             // every read delivers the output first itself
     linklist testlist;
-    int no;   // the student number to remove
+    int no;  // the student number to remove
     for (;;) {
         switch (menu()) {
         case 1:

@@ -14,7 +14,7 @@
 
 namespace {
 
-using namespace std::string_literals;   // "...\0..."s keeps the NUL bytes
+using namespace std::string_literals;  // "...\0..."s keeps the NUL bytes
 
 const std::string& M = text::menu;
 const std::string& D = text::remove;
@@ -132,7 +132,7 @@ void input_is_a_directory() { dup2(open("/", O_RDONLY), 0); }
 void input_closed() { close(0); }
 void memory_limited()
 {
-    dup2(open("/dev/null", O_WRONLY), 1);   // a million menus are no use to anyone
+    dup2(open("/dev/null", O_WRONLY), 1);  // a million menus are no use to anyone
     const rlimit space{32 << 20, 32 << 20};
     setrlimit(RLIMIT_AS, &space);
 }
@@ -150,7 +150,7 @@ struct trouble {
     const char* name;
     void (*child)();
     std::string input;
-    std::string err;   // the whole of standard error
+    std::string err;  // the whole of standard error
 };
 
 inline void PrintTo(const trouble& t, std::ostream* os) { *os << t.name; }

@@ -17,8 +17,8 @@ class Terminal : public testing::Test {
 protected:
     int master = -1;
     pid_t child = -1;
-    std::string screen;        // everything the program has shown so far
-    std::size_t seen = 0;      // how much of `screen` earlier waits have used up
+    std::string screen;    // everything the program has shown so far
+    std::size_t seen = 0;  // how much of `screen` earlier waits have used up
 
     void SetUp() override
     {
@@ -95,7 +95,8 @@ const step session[] = {
 TEST_F(Terminal, EveryPromptIsOnScreenBeforeTheProgramWaits)
 {
     for (const step& s : session) {
-        ASSERT_TRUE(shows(s.prompt)) << "never shown: \"" << s.prompt << "\"; screen so far:\n" << screen;
+        ASSERT_TRUE(shows(s.prompt)) << "never shown: \"" << s.prompt << "\"; screen so far:\n"
+                                     << screen;
         type(s.line);
     }
 

@@ -74,14 +74,19 @@ struct generator {
     {
         output += text::menu;
         switch (pick(0, 9)) {
-        case 0: case 1: case 2: case 3: {
+        case 0:
+        case 1:
+        case 2:
+        case 3: {
             record r{name(), number(), average()};
             input += "1" + gap() + r.name + gap() + std::to_string(r.number) + gap() + r.average + gap();
             output += text::insert;
             roster.push_back(r);
             break;
         }
-        case 4: case 5: case 6: {
+        case 4:
+        case 5:
+        case 6: {
             int no = number();
             input += "2" + gap() + std::to_string(no) + gap();
             output += text::remove;
@@ -92,7 +97,8 @@ struct generator {
                 output += text::missing;
             break;
         }
-        case 7: case 8:
+        case 7:
+        case 8:
             input += "3" + gap();
             if (roster.empty())
                 output += text::none;
@@ -151,7 +157,8 @@ TEST(RandomSessions, MatchTheModel)
         setup how;
         how.most = g.output.size() + (std::size_t{4} << 20);
         session s = run(g.input, how);
-        ASSERT_EQ(s.out, g.output) << "seed " << seed << ", input:\n" << g.input;
+        ASSERT_EQ(s.out, g.output) << "seed " << seed << ", input:\n"
+                                   << g.input;
         ASSERT_TRUE(ends(s, 1)) << "seed " << seed;
     }
 }
@@ -181,7 +188,8 @@ TEST(RandomSessions, DamagedOnesGiveTheSameBytesFromEveryBuild)
         setup here;
         here.program = ROSTER_PATH;
         session expected = run(input, here), s = run(input);
-        ASSERT_EQ(s.out, expected.out) << "seed " << seed << ", input:\n" << input;
+        ASSERT_EQ(s.out, expected.out) << "seed " << seed << ", input:\n"
+                                       << input;
         ASSERT_EQ(s.status, expected.status) << "seed " << seed;
     }
 }

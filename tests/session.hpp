@@ -24,11 +24,11 @@ const char* roster_path();
 
 // How a run is started and how far it may go.
 struct setup {
-    int seconds = 10;                       // killed when still running after this long
+    int seconds = 10;                         // killed when still running after this long
     std::size_t most = std::size_t{4} << 20;  // killed once its output grows past this
-    void (*child)() = nullptr;              // changes the child's streams or limits
-                                            // just before roster starts in it
-    const char* program = roster_path();    // the build to run
+    void (*child)() = nullptr;                // changes the child's streams or limits
+                                              // just before roster starts in it
+    const char* program = roster_path();      // the build to run
 };
 
 // Runs roster with `input` as its whole standard input.
@@ -41,18 +41,18 @@ testing::AssertionResult ends(const session& s, int status);
 // The program's own texts, to write expected transcripts with. Inline, so that they are
 // ready before any table built from them in a file that includes this one.
 namespace text {
-inline const std::string menu =   // the menu up to the choice prompt
+inline const std::string menu =  // the menu up to the choice prompt
     "\n    -------------------* MENU *-------------------\n"
     "1. Insert student.\n2. Delete student.\n3. Display all student.\n5. Exit.\n"
     "\n\n Pleas select a prosses : ";
-inline const std::string name = "\n Insert neme :";   // the prompts of an insertion, one by one
+inline const std::string name = "\n Insert neme :";  // the prompts of an insertion, one by one
 inline const std::string number = "\n insert number student :";
 inline const std::string average = "\n Insert ave :";
 inline const std::string insert = name + number + average;
 inline const std::string remove = "Please insert number of student for delete : ";
-inline const std::string none = " Do not find any student!";           // listing an empty roster
+inline const std::string none = " Do not find any student!";              // listing an empty roster
 inline const std::string missing = "\n The number student is not here!";  // removing a number nobody has
-}
+}  // namespace text
 
 // One row of a transcript table: a whole standard input and the exact output it gives.
 // Every row's session ends with exit status 1.
