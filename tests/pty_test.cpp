@@ -64,7 +64,7 @@ protected:
         }
     }
 
-    void type(const std::string& line)
+    void type(const std::string& line) const
     {
         ASSERT_EQ(write(master, line.data(), line.size()), static_cast<ssize_t>(line.size()));
     }

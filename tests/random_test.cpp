@@ -23,8 +23,8 @@ struct record {
 std::string listed(const record& r)
 {
     char ave[64];
-    std::snprintf(ave, sizeof ave, "%g", static_cast<double>(std::strtof(r.average.c_str(), nullptr)));
-    return r.name + " / " + std::to_string(r.number) + " // " + ave + "\n";
+    const int length = std::snprintf(ave, sizeof ave, "%g", static_cast<double>(std::strtof(r.average.c_str(), nullptr)));
+    return r.name + " / " + std::to_string(r.number) + " // " + std::string(ave, static_cast<std::size_t>(length)) + "\n";
 }
 
 // Builds one random session and the output the model expects from it.
@@ -187,7 +187,8 @@ TEST(RandomSessions, DamagedOnesGiveTheSameBytesFromEveryBuild)
 
         setup here;
         here.program = ROSTER_PATH;
-        session expected = run(input, here), s = run(input);
+        session expected = run(input, here);
+        session s = run(input);
         ASSERT_EQ(s.out, expected.out) << "seed " << seed << ", input:\n"
                                        << input;
         ASSERT_EQ(s.status, expected.status) << "seed " << seed;
@@ -197,7 +198,10 @@ TEST(RandomSessions, DamagedOnesGiveTheSameBytesFromEveryBuild)
 // Megabyte-long answers at every question, each followed by good answers and a listing.
 TEST(RandomSessions, MegabyteAnswersAreRefused)
 {
-    const std::string digits(1 << 20, '9'), letters(1 << 20, 'x'), bytes(1 << 20, '\xff'), nuls(1 << 20, '\0');
+    const std::string digits(1 << 20, '9');
+    const std::string letters(1 << 20, 'x');
+    const std::string bytes(1 << 20, '\xff');
+    const std::string nuls(1 << 20, '\0');
     const std::string ann = "Ann / 7 // 1\n";
     const std::pair<std::string, std::string> cases[] = {
         {digits + "\n3\n5\n", text::none},

@@ -44,6 +44,83 @@ void write_all(int fd, const std::string& data)
     }
 }
 
+using deadline = std::chrono::steady_clock::time_point;
+
+// Milliseconds left until `end`; zero or less once it has passed.
+long long left(deadline end)
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now()).count();
+}
+
+// Starts roster as `how` says, reading `input` and writing into the pipes `out` and `err`.
+pid_t start(int input, const int (&out)[2], const int (&err)[2], const setup& how)
+{
+    pid_t child = fork();
+    if (child < 0)
+        throw std::runtime_error("cannot fork");
+    if (child == 0) {
+        dup2(input, 0);
+        dup2(out[1], 1);
+        dup2(err[1], 2);
+        for (int fd : {input, out[0], out[1], err[0], err[1]})
+            close(fd);
+        if (how.child != nullptr)
+            how.child();
+        execl(how.program, "roster", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(out[1]);
+    close(err[1]);
+    return child;
+}
+
+// Reads both pipes into `result` until roster closes them, the time is up, or its
+// output grows past `most`; closes the pipes.
+void collect(int out, int err, session& result, deadline end, std::size_t most)
+{
+    std::array<pollfd, 2> streams{pollfd{out, POLLIN, 0}, pollfd{err, POLLIN, 0}};
+    std::array<std::string*, 2> sinks{&result.out, &result.err};
+    while ((streams[0].fd >= 0 || streams[1].fd >= 0) && left(end) > 0 && !result.flooded) {
+        if (poll(streams.data(), streams.size(), static_cast<int>(left(end))) <= 0)
+            continue;
+        for (std::size_t i = 0; i < streams.size(); ++i) {
+            if (streams[i].fd < 0 || streams[i].revents == 0)
+                continue;
+            std::array<char, 65536> block{};
+            ssize_t n = read(streams[i].fd, block.data(), block.size());
+            if (n > 0) {
+                sinks[i]->append(block.data(), static_cast<std::size_t>(n));
+            } else if (n == 0 || errno != EINTR) {
+                close(streams[i].fd);
+                streams[i].fd = -1;
+            }
+        }
+        result.flooded = result.out.size() > most;
+    }
+    for (const pollfd& p : streams)
+        if (p.fd >= 0)
+            close(p.fd);
+}
+
+// Waits for roster to end, killing it when it floods or outlives `end`; records how it ended.
+void reap(pid_t child, session& result, deadline end)
+{
+    int wstatus = 0;
+    while (waitpid(child, &wstatus, WNOHANG) == 0) {
+        if (result.flooded || left(end) <= 0) {
+            kill(child, SIGKILL);
+            waitpid(child, &wstatus, 0);
+            result.hung = !result.flooded;
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    if (WIFEXITED(wstatus))
+        result.status = WEXITSTATUS(wstatus);
+    else if (WIFSIGNALED(wstatus) && !result.hung && !result.flooded)
+        result.signal = WTERMSIG(wstatus);
+}
+
 }  // namespace
 
 const char* roster_path()
@@ -58,69 +135,16 @@ session run(const std::string& input, const setup& how)
     write_all(in.fd, input);
     lseek(in.fd, 0, SEEK_SET);
 
-    int out[2], err[2];
+    int out[2];
+    int err[2];
     if (pipe(out) != 0 || pipe(err) != 0)
         throw std::runtime_error("cannot make a pipe");
-    pid_t child = fork();
-    if (child < 0)
-        throw std::runtime_error("cannot fork");
-    if (child == 0) {
-        dup2(in.fd, 0);
-        dup2(out[1], 1);
-        dup2(err[1], 2);
-        for (int fd : {in.fd, out[0], out[1], err[0], err[1]})
-            close(fd);
-        if (how.child != nullptr)
-            how.child();
-        execl(how.program, "roster", static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    close(out[1]);
-    close(err[1]);
+    const deadline end = std::chrono::steady_clock::now() + std::chrono::seconds(how.seconds);
+    pid_t child = start(in.fd, out, err, how);
 
-    // Collects both streams until the child closes them, dies or runs out of time.
     session result;
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(how.seconds);
-    auto left = [&] {
-        return std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()).count();
-    };
-    std::array<pollfd, 2> streams{pollfd{out[0], POLLIN, 0}, pollfd{err[0], POLLIN, 0}};
-    std::string* sinks[] = {&result.out, &result.err};
-    while ((streams[0].fd >= 0 || streams[1].fd >= 0) && left() > 0 && !result.flooded) {
-        if (poll(streams.data(), streams.size(), static_cast<int>(left())) <= 0)
-            continue;
-        for (std::size_t i = 0; i < streams.size(); ++i) {
-            if (streams[i].fd < 0 || streams[i].revents == 0)
-                continue;
-            char block[65536];
-            ssize_t n = read(streams[i].fd, block, sizeof block);
-            if (n > 0) {
-                sinks[i]->append(block, static_cast<std::size_t>(n));
-            } else if (n == 0 || errno != EINTR) {
-                close(streams[i].fd);
-                streams[i].fd = -1;
-            }
-        }
-        result.flooded = result.out.size() > how.most;
-    }
-    for (const pollfd& p : streams)
-        if (p.fd >= 0)
-            close(p.fd);
-
-    int wstatus = 0;
-    while (waitpid(child, &wstatus, WNOHANG) == 0) {
-        if (result.flooded || left() <= 0) {
-            kill(child, SIGKILL);
-            waitpid(child, &wstatus, 0);
-            result.hung = !result.flooded;
-            break;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    if (WIFEXITED(wstatus))
-        result.status = WEXITSTATUS(wstatus);
-    else if (WIFSIGNALED(wstatus) && !result.hung && !result.flooded)
-        result.signal = WTERMSIG(wstatus);
+    collect(out[0], err[0], result, end, how.most);
+    reap(child, result, end);
     return result;
 }
 
