@@ -7,16 +7,17 @@ prefix=$(mktemp -d)
 trap 'rm -rf "$prefix"' EXIT
 
 cmake --install "$build" --prefix "$prefix" > "$prefix/install.log" || { cat "$prefix/install.log"; exit 1; }
-for file in bin/roster share/man/man1/roster.1; do
+page=$prefix/share/man/man1/roster.1.gz
+for file in bin/roster share/man/man1/roster.1.gz share/doc/roster/copyright share/doc/roster/changelog.gz; do
   [ -f "$prefix/$file" ] || { echo "FAIL: $file was not installed"; exit 1; }
 done
 [ -x "$prefix/bin/roster" ] || { echo "FAIL: bin/roster is not executable"; exit 1; }
 
 command -v groff >/dev/null || { echo "skipped: groff is not installed (Debian: groff-base)"; exit 77; }
-warnings=$(groff -man -ww -z "$prefix/share/man/man1/roster.1" 2>&1)
+warnings=$(zcat "$page" | groff -man -ww -z 2>&1)
 [ -z "$warnings" ] || { echo "FAIL: groff warns about the manual page:"; echo "$warnings"; exit 1; }
 if command -v man >/dev/null; then
-  warnings=$(MANWIDTH=80 man -l "$prefix/share/man/man1/roster.1" 2>&1 >/dev/null)
+  warnings=$(MANWIDTH=80 man -l "$page" 2>&1 >/dev/null)
   [ -z "$warnings" ] || { echo "FAIL: man warns about the manual page:"; echo "$warnings"; exit 1; }
 fi
-echo "ok: roster and roster.1 installed; the page renders cleanly"
+echo "ok: roster, roster.1.gz, copyright and changelog installed; the page renders cleanly"
