@@ -154,8 +154,11 @@ bool take(float& value)
     return take("\n Please type a number such as 17.5 for the average.", [&](const char* word, const char* end) {
         if (!decimal(word, end))
             return false;
-        value = std::strtof(word, nullptr);
-        return std::isfinite(value);
+        const float number = std::strtof(word, nullptr);
+        if (!std::isfinite(number))
+            return false;
+        value = number;
+        return true;
     });
 }
 

@@ -33,9 +33,9 @@ expected=$(printf '%s\n' ./usr/bin/roster ./usr/share/doc/roster/changelog.gz \
   ./usr/share/doc/roster/copyright ./usr/share/man/man1/roster.1.gz | sort)
 [ "$files" = "$expected" ] || fail "the package holds:"$'\n'"$files"$'\n'"instead of:"$'\n'"$expected"
 
-# Unpacked, it works and says which version it is.
+# Unpacked, it works (arguments are ignored) and its page says which version it is.
 dpkg-deb -x "$deb" "$work/root"
-listing=$(printf '1 Ann 7 17.5\n3\n5\n' | "$work/root/usr/bin/roster")
+listing=$(printf '1 Ann 7 17.5\n3\n5\n' | "$work/root/usr/bin/roster" --version)
 status=$?
 [ "$status" -eq 1 ] || fail "the unpacked roster ended with status $status"
 grep -q '^ Pleas select a prosses : Ann / 7 // 17.5$' <<< "$listing" || fail "the unpacked roster did not list Ann:"$'\n'"$listing"
