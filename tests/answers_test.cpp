@@ -171,13 +171,17 @@ TEST_P(Trouble, IsNamedOnStandardErrorWithStatusTwo)
     EXPECT_EQ(s.err, t.err);
 }
 
+// The line roster writes when `stream` failed with the system's `error`.
+std::string failed(const char* stream, int error)
+{
+    return std::string("roster: ") + stream + ": " + std::strerror(error) + "\n";
+}
+
 const trouble troubles[] = {
-    {"OutputToFullDisk", output_to_full_disk, "1 Ann 7 1\n3\n5\n",
-     std::string("roster: standard output: ") + std::strerror(ENOSPC) + "\n"},
-    {"OutputClosed", output_closed, "1 Ann 7 1\n3\n5\n",
-     std::string("roster: standard output: ") + std::strerror(EBADF) + "\n"},
-    {"InputIsADirectory", input_is_a_directory, "", std::string("roster: standard input: ") + std::strerror(EISDIR) + "\n"},
-    {"InputClosed", input_closed, "", std::string("roster: standard input: ") + std::strerror(EBADF) + "\n"},
+    {"OutputToFullDisk", output_to_full_disk, "1 Ann 7 1\n3\n5\n", failed("standard output", ENOSPC)},
+    {"OutputClosed", output_closed, "1 Ann 7 1\n3\n5\n", failed("standard output", EBADF)},
+    {"InputIsADirectory", input_is_a_directory, "", failed("standard input", EISDIR)},
+    {"InputClosed", input_closed, "", failed("standard input", EBADF)},
     {"MemoryRunsOut", memory_limited, million_students(), "roster: out of memory\n"},
 };
 

@@ -154,9 +154,7 @@ TEST(RandomSessions, MatchTheModel)
     for (unsigned seed = 1; seed <= 300; ++seed) {
         generator g = session_for(seed);
 
-        setup how;
-        how.most = g.output.size() + (std::size_t{4} << 20);
-        session s = run(g.input, how);
+        session s = run(g.input, expecting(g.output));
         ASSERT_EQ(s.out, g.output) << "seed " << seed << ", input:\n"
                                    << g.input;
         ASSERT_TRUE(ends(s, 1)) << "seed " << seed;

@@ -167,9 +167,7 @@ testing::AssertionResult ends(const session& s, int status)
 TEST_P(Transcript, GivesExactlyItsOutputAndStatusOne)
 {
     const transcript& t = GetParam();
-    setup how;
-    how.most = t.output.size() + (std::size_t{4} << 20);
-    session s = run(t.input, how);
+    session s = run(t.input, expecting(t.output));
     ASSERT_TRUE(ends(s, 1));
     EXPECT_EQ(s.out, t.output);
 }

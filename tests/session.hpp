@@ -22,17 +22,28 @@ struct session {
 // build by another toolchain), otherwise the one built beside the tests.
 const char* roster_path();
 
+// How much more than its case needs a run may write before it is killed.
+inline constexpr std::size_t slack = std::size_t{4} << 20;
+
 // How a run is started and how far it may go.
 struct setup {
-    int seconds = 10;                         // killed when still running after this long
-    std::size_t most = std::size_t{4} << 20;  // killed once its output grows past this
-    void (*child)() = nullptr;                // changes the child's streams or limits
-                                              // just before roster starts in it
-    const char* program = roster_path();      // the build to run
+    int seconds = 10;                     // killed when still running after this long
+    std::size_t most = slack;             // killed once its output grows past this
+    void (*child)() = nullptr;            // changes the child's streams or limits
+                                          // just before roster starts in it
+    const char* program = roster_path();  // the build to run
 };
 
 // Runs roster with `input` as its whole standard input.
 session run(const std::string& input, const setup& how = {});
+
+// A setup for a run whose whole output should be `output`: it may write that and the slack.
+inline setup expecting(const std::string& output)
+{
+    setup how;
+    how.most = output.size() + slack;
+    return how;
+}
 
 // Passes when the run ended by itself with `status`; a normal end (status 1) must
 // write nothing to standard error.
