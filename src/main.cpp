@@ -20,15 +20,17 @@ namespace {
 // Every end of the run is decided here. A normal end (choice 5, the end of input)
 // has exit status 1. Trouble (a failed read or write, memory running out) is never
 // passed off as a normal end: it is named on standard error and the status is 2.
+// The reason given is that of the call that failed first, kept before anything else
+// can change `errno`.
 
 // Ends the run with status 2 after one line on standard error naming what failed,
-// and the system's reason when there is one.
-[[noreturn]] void trouble(const char* what, const char* reason = nullptr)
+// and the system's reason for `error` when there is one.
+[[noreturn]] void trouble(const char* what, int error = 0)
 {
     std::cout.flush();  // whatever can still be shown is shown first
     std::cerr << "roster: " << what;
-    if (reason != nullptr)
-        std::cerr << ": " << reason;
+    if (error != 0)
+        std::cerr << ": " << std::strerror(error);
     std::cerr << std::endl;
     std::exit(2);
 }
@@ -37,17 +39,33 @@ namespace {
 void deliver()
 {
     if (!std::cout.flush())
-        trouble("standard output", std::strerror(errno));
+        trouble("standard output", errno);
 }
 
-// Ends the run normally, with status 1, once everything written has been delivered;
-// a read that failed on the way is trouble, even here.
+// Ends a line of standard output: a line feed, delivered at once.
+std::ostream& lineend(std::ostream& out)
+{
+    out << '\n';
+    deliver();
+    return out;
+}
+
+// Ends the run normally, with status 1, once everything written has been delivered.
 [[noreturn]] void finish()
 {
-    if (std::cin.bad() || std::ferror(stdin) != 0)
-        trouble("standard input", std::strerror(errno));
     deliver();
     std::exit(1);
+}
+
+// Ends the run when standard input has nothing more to give: trouble when a read
+// failed, otherwise a normal end on a line of its own, left for the shell's prompt.
+// libc++ reads through C's `stdin` and marks a failed read there, so both are asked.
+[[noreturn]] void endofinput()
+{
+    if (std::cin.bad() || std::ferror(stdin) != 0)
+        trouble("standard input", errno);
+    std::cout << lineend;
+    finish();
 }
 
 // ---- Reading answers -------------------------------------------------------
@@ -68,16 +86,14 @@ bool blank(int c)
 // Reads the next answer, the bytes up to a blank or the end of input, into `word`,
 // zero-terminated, and returns its length; more than `longest` for an answer that goes
 // on longer. The blank after it stays unread. At the end of input the run ends.
-std::size_t next(char (&word)[longest + 1])
+std::size_t readanswer(char (&word)[longest + 1])
 {
     deliver();  // the question is on screen before the program waits for its answer
     int c = std::cin.get();
     while (blank(c))
         c = std::cin.get();
-    if (c == std::char_traits<char>::eof()) {
-        std::cout << std::endl;  // leave the shell prompt a line of its own
-        finish();
-    }
+    if (c == std::char_traits<char>::eof())
+        endofinput();
     std::size_t length = 0;
     for (; c != std::char_traits<char>::eof() && !blank(c); c = std::cin.get()) {
         if (length == longest)
@@ -96,11 +112,11 @@ template <class Accept>
 bool take(const char* refusal, Accept accept)
 {
     char word[longest + 1];
-    const std::size_t length = next(word);
+    const std::size_t length = readanswer(word);
     if (length <= longest && accept(word, word + length))
         return true;
     std::cin.ignore(std::numeric_limits<std::streamsize>::max(), '\n');
-    std::cout << refusal << std::endl;
+    std::cout << refusal << lineend;
     return false;
 }
 
@@ -118,15 +134,21 @@ const char* sign(const char* p, const char* end)
     return p != end && (*p == '+' || *p == '-') ? p + 1 : p;
 }
 
-// Reads a whole number in the range of `int`: an optional sign and decimal digits.
+// True, with the number in `value`, when the answer from `word` to `end` is a whole
+// number in the range of `int`: an optional sign and decimal digits.
+bool whole(const char* word, const char* end, int& value)
+{
+    const char* start = sign(word, end);
+    if (start == end || digits(start, end) != end)
+        return false;
+    return std::from_chars(*word == '+' ? start : word, end, value).ec == std::errc();
+}
+
+// Reads a whole number in the range of `int`.
 bool take(int& value)
 {
-    return take("\n Please type a whole number from -2147483648 to 2147483647.", [&](const char* word, const char* end) {
-        const char* start = sign(word, end);
-        if (start == end || digits(start, end) != end)
-            return false;
-        return std::from_chars(*word == '+' ? start : word, end, value).ec == std::errc();
-    });
+    return take("\n Please type a whole number from -2147483648 to 2147483647.",
+                [&](const char* word, const char* end) { return whole(word, end, value); });
 }
 
 // True when the answer from `word` to `end` is a decimal number: an optional sign,
@@ -154,6 +176,8 @@ bool take(float& value)
     return take("\n Please type a number such as 17.5 for the average.", [&](const char* word, const char* end) {
         if (!decimal(word, end))
             return false;
+        // strtof reads by the C locale, which this program never changes: its decimal
+        // point is '.', whatever the user's own locale says.
         const float number = std::strtof(word, nullptr);
         if (!std::isfinite(number))
             return false;
@@ -162,20 +186,69 @@ bool take(float& value)
     });
 }
 
-// Reads a name of at most 19 bytes, none of them a control character, into `name`.
-// Bytes from 0x80 up are kept as typed, so a UTF-8 name is stored whole.
+const char32_t malformed = 0xffffffff;  // what `decode` gives for bytes that are not UTF-8
+
+// Decodes the UTF-8 character at `p` and moves `p` past it. Gives `malformed` for a
+// sequence cut short, one longer than it needs to be, a surrogate, or a value above
+// U+10FFFF.
+char32_t decode(const char*& p, const char* end)
+{
+    const auto lead = static_cast<unsigned char>(*p++);
+    if (lead < 0x80)
+        return lead;
+    int more = 0;        // the continuation bytes that must follow
+    char32_t code = 0;   // the character's value so far
+    char32_t least = 0;  // the smallest value that needs this many bytes
+    if (lead >= 0xc0 && lead < 0xe0) {
+        more = 1;
+        code = lead & 0x1fU;
+        least = 0x80;
+    } else if (lead >= 0xe0 && lead < 0xf0) {
+        more = 2;
+        code = lead & 0x0fU;
+        least = 0x800;
+    } else if (lead >= 0xf0 && lead < 0xf8) {
+        more = 3;
+        code = lead & 0x07U;
+        least = 0x10000;
+    } else {
+        return malformed;  // a continuation byte with nothing before it, or no UTF-8 at all
+    }
+    for (; more > 0; --more, ++p) {
+        if (p == end || (static_cast<unsigned char>(*p) & 0xc0U) != 0x80)
+            return malformed;
+        code = code << 6U | (static_cast<unsigned char>(*p) & 0x3fU);
+    }
+    if (code < least || code > 0x10ffff || (code >= 0xd800 && code <= 0xdfff))
+        return malformed;
+    return code;
+}
+
+// True for the characters a name may not hold: the control characters, which can
+// command a terminal, and the bidirectional controls, which can make the rest of a
+// listing line read in another order than it was written.
+bool forbidden(char32_t code)
+{
+    return code < 0x20 || (code >= 0x7f && code <= 0x9f) || code == 0x61c || code == 0x200e ||
+           code == 0x200f || (code >= 0x202a && code <= 0x202e) || (code >= 0x2066 && code <= 0x2069);
+}
+
+// Reads a name of 1 to 19 bytes of UTF-8 text into `name`, kept byte for byte. A name
+// that is not UTF-8, or holds a control character or a bidirectional control, is refused.
 bool take(char (&name)[20])
 {
     const char* refusal =
-        "\n Please type the name as one word of printable characters: at most 19 Latin"
-        " letters, fewer accented or non-Latin ones.";
+        "\n Please type the name as one word of UTF-8 text without control characters: at most"
+        " 19 Latin letters, fewer accented or non-Latin ones.";
     return take(refusal, [&](const char* word, const char* end) {
         const std::size_t length = static_cast<std::size_t>(end - word);
         if (length >= sizeof name)
             return false;
-        for (const char* p = word; p != end; ++p)
-            if (static_cast<unsigned char>(*p) < 0x20 || *p == 0x7f)
+        for (const char* p = word; p != end;) {
+            const char32_t code = decode(p, end);
+            if (code == malformed || forbidden(code))
                 return false;
+        }
         std::memcpy(name, word, length);
         name[length] = '\0';
         return true;
@@ -253,7 +326,7 @@ void linklist::display() const
     const stud* curstud = first;
     do {
         std::cout << curstud->name << " / " << curstud->numstud << " // "
-                  << curstud->ave << std::endl;
+                  << curstud->ave << lineend;
         curstud = curstud->next;
     } while (curstud != first);
 }
@@ -296,26 +369,29 @@ void linklist::del(int no)
 
 // ---- Menu and command loop -------------------------------------------------
 
-// Writes the menu and returns the choice typed.
+// Writes the menu and returns the choice typed: a whole number, though perhaps not
+// one that the menu offers.
 int menu()
 {
     int select;
     do {
-        std::cout << std::endl;
-        std::cout << "    -------------------* MENU *-------------------" << std::endl;
+        std::cout << lineend;
+        std::cout << "    -------------------* MENU *-------------------" << lineend;
         std::cout << "1. Insert student.\n"
                      "2. Delete student.\n"
                      "3. Display all student.\n"
                      "5. Exit.\n"
                      "\n\n Pleas select a prosses : ";
-    } while (!take(select));
+    } while (!take("\n Please choose 1, 2, 3 or 5.",
+                   [&](const char* word, const char* end) { return whole(word, end, select); }));
     return select;
 }
 
 // Runs the menu until the user chooses 5, which ends the run with status 1.
 int main()
 {
-    std::ios::sync_with_stdio(false);  // read and write in blocks, not through C stdio
+    std::ios::sync_with_stdio(false);  // the streams need not keep in step with C's stdio,
+                                       // so a library may buffer them in blocks of its own
     std::cin.tie(nullptr);             // every read delivers the output first itself
     linklist testlist;
     int no;  // the student number to remove

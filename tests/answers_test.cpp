@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/resource.h>
@@ -25,41 +26,64 @@ const std::string& I = text::insert;
 
 const std::string BAD_WHOLE = "\n Please type a whole number from -2147483648 to 2147483647.\n";
 const std::string BAD_AVE = "\n Please type a number such as 17.5 for the average.\n";
+const std::string BAD_CHOICE = "\n Please choose 1, 2, 3 or 5.\n";
 const std::string BAD_NAME =
-    "\n Please type the name as one word of printable characters: at most 19 Latin letters, fewer"
-    " accented or non-Latin ones.\n";
+    "\n Please type the name as one word of UTF-8 text without control characters: at most 19 Latin"
+    " letters, fewer accented or non-Latin ones.\n";
 const std::string END = "\n";
 const std::string ZOE = "\xce\x96\xcf\x89\xce\xae";  // a Greek name, three letters in six bytes
 
 const transcript answers[] = {
     // The menu choice.
-    {"ChoiceLetters", "x\n5\n", M + BAD_WHOLE + M},
-    {"ChoiceRestOfLineDropped", "abc 3 3\n5\n", M + BAD_WHOLE + M},
-    {"ChoiceAboveRange", "2147483648\n5\n", M + BAD_WHOLE + M},
-    {"ChoiceBelowRange", "-2147483649\n5\n", M + BAD_WHOLE + M},
-    {"ChoiceHugeNumber", "99999999999999999999999999\n5\n", M + BAD_WHOLE + M},
-    {"ChoiceSignAlone", "-\n5\n", M + BAD_WHOLE + M},
-    {"ChoiceNumberThenLetters", "12abc\n5\n", M + BAD_WHOLE + M},
-    {"ChoiceThreeThenLetters", "3x\n5\n", M + BAD_WHOLE + M},
-    {"ChoiceWithDecimals", "3.0\n5\n", M + BAD_WHOLE + M},
-    {"ChoiceWithExponent", "5e0\n5\n", M + BAD_WHOLE + M},
-    {"ChoiceTwoSigns", "+-5\n5\n", M + BAD_WHOLE + M},
+    {"ChoiceLetters", "x\n5\n", M + BAD_CHOICE + M},
+    {"ChoiceRestOfLineDropped", "abc 3 3\n5\n", M + BAD_CHOICE + M},
+    {"ChoiceAboveRange", "2147483648\n5\n", M + BAD_CHOICE + M},
+    {"ChoiceBelowRange", "-2147483649\n5\n", M + BAD_CHOICE + M},
+    {"ChoiceHugeNumber", "99999999999999999999999999\n5\n", M + BAD_CHOICE + M},
+    {"ChoiceSignAlone", "-\n5\n", M + BAD_CHOICE + M},
+    {"ChoiceNumberThenLetters", "12abc\n5\n", M + BAD_CHOICE + M},
+    {"ChoiceThreeThenLetters", "3x\n5\n", M + BAD_CHOICE + M},
+    {"ChoiceWithDecimals", "3.0\n5\n", M + BAD_CHOICE + M},
+    {"ChoiceWithExponent", "5e0\n5\n", M + BAD_CHOICE + M},
+    {"ChoiceTwoSigns", "+-5\n5\n", M + BAD_CHOICE + M},
     {"ChoiceWithPlusSign", "+3\n5\n", M + text::none + M},
     {"ChoiceLongestAnswer", std::string(254, '0') + "3\n5\n", M + text::none + M},
-    {"ChoiceLongerThanLongestAnswer", std::string(255, '0') + "3\n5\n", M + BAD_WHOLE + M},
-    {"ChoiceWithNulByte", "3\0\n5\n"s, M + BAD_WHOLE + M},
+    {"ChoiceLongerThanLongestAnswer", std::string(255, '0') + "3\n5\n", M + BAD_CHOICE + M},
+    {"ChoiceWithNulByte", "3\0\n5\n"s, M + BAD_CHOICE + M},
+    {"ChoiceRefusedAfterOneTaken", "3\nx\n5\n", M + text::none + M + BAD_CHOICE + M},
+    {"VerticalTabAndFormFeedSeparateAnswers", "1\vAnn\f7\v1\f3\n5\n", M + I + M + "Ann / 7 // 1\n" + M},
 
     // The name.
     {"NameOfTwentyCharacters", "1 abcdefghijklmnopqrst 7 1\nAnn 7 1\n3\n5\n",
      M + NAME + BAD_NAME + I + M + "Ann / 7 // 1\n" + M},
-    {"NameOfNineteenCharacters", "1 abcdefghijklmnopqrs 7 1\n3\n5\n",
-     M + I + M + "abcdefghijklmnopqrs / 7 // 1\n" + M},
     {"NameWithNulInside", "1 An\0n 7 1\nBob 8 2\n3\n5\n"s,
      M + NAME + BAD_NAME + I + M + "Bob / 8 // 2\n" + M},
     {"NameOfNulAlone", "1 \0 7 1\nBob 8 2\n3\n5\n"s, M + NAME + BAD_NAME + I + M + "Bob / 8 // 2\n" + M},
     {"NameWithEscapeSequence", "1 \x1b[2JAnn 7 1\nBob 8 2\n3\n5\n", M + NAME + BAD_NAME + I + M + "Bob / 8 // 2\n" + M},
     {"NameWithBell", "1 Ann\a 7 1\nBob 8 2\n3\n5\n", M + NAME + BAD_NAME + I + M + "Bob / 8 // 2\n" + M},
     {"NameWithDelete", "1 Ann\x7f 7 1\nBob 8 2\n3\n5\n", M + NAME + BAD_NAME + I + M + "Bob / 8 // 2\n" + M},
+    {"NameWithC1ControlInUtf8",
+     "1 \xc2\x9b"
+     "31mY 7 1\nBob 8 2\n3\n5\n",
+     M + NAME + BAD_NAME + I + M + "Bob / 8 // 2\n" + M},
+    {"NameWithRawCsiByte",
+     "1 \x9b"
+     "31mY 7 1\nBob 8 2\n3\n5\n",
+     M + NAME + BAD_NAME + I + M + "Bob / 8 // 2\n" + M},
+    {"NameWithRightToLeftOverride", "1 Ann\xe2\x80\xaex 7 1\nBob 8 2\n3\n5\n", M + NAME + BAD_NAME + I + M + "Bob / 8 // 2\n" + M},
+    {"NameWithLeftToRightIsolate",
+     "1 \xe2\x81\xa6"
+     "Ann 7 1\nBob 8 2\n3\n5\n",
+     M + NAME + BAD_NAME + I + M + "Bob / 8 // 2\n" + M},
+    {"NameWithOverlongSequence", "1 a\xc0\xaf 7 1\nBob 8 2\n3\n5\n", M + NAME + BAD_NAME + I + M + "Bob / 8 // 2\n" + M},
+    {"NameWithEncodedSurrogate", "1 \xed\xa0\x80 7 1\nBob 8 2\n3\n5\n", M + NAME + BAD_NAME + I + M + "Bob / 8 // 2\n" + M},
+    {"NameWithLoneContinuationByte", "1 Ann\x80 7 1\nBob 8 2\n3\n5\n", M + NAME + BAD_NAME + I + M + "Bob / 8 // 2\n" + M},
+    {"NameWithSequenceCutShort", "1 Ann\xe2\x82 7 1\nBob 8 2\n3\n5\n", M + NAME + BAD_NAME + I + M + "Bob / 8 // 2\n" + M},
+    {"NameBeyondUnicode", "1 \xf4\x90\x80\x80 7 1\nBob 8 2\n3\n5\n", M + NAME + BAD_NAME + I + M + "Bob / 8 // 2\n" + M},
+    {"NameWithUnitSeparator", "1 Ann\x1f 7 1\nBob 8 2\n3\n5\n", M + NAME + BAD_NAME + I + M + "Bob / 8 // 2\n" + M},
+    {"NamesWithBytesOfTheC1Range", "1 \xc5\x81ukasz 7 1\n1 \xc5\x9awi\xc4\x85tek 8 2\n3\n5\n",
+     M + I + M + I + M + "\xc5\x81ukasz / 7 // 1\n\xc5\x9awi\xc4\x85tek / 8 // 2\n" + M},
+    {"NameOutsideTheBasicPlane", "1 Ann\xf0\x9f\x98\x80 7 1\n3\n5\n", M + I + M + "Ann\xf0\x9f\x98\x80 / 7 // 1\n" + M},
     {"NamesInUtf8", "1 Jos\xc3\xa9 7 1\n1 " + ZOE + " 8 2\n3\n5\n",
      M + I + M + I + M + "Jos\xc3\xa9 / 7 // 1\n" + ZOE + " / 8 // 2\n" + M},
     {"NameInUtf8OfNineteenBytes", "1 " + ZOE + ZOE + ZOE + "a 7 1\n3\n5\n",
@@ -97,6 +121,10 @@ const transcript answers[] = {
     {"AverageExponentWithoutDigits", "1 Ann 7 1e\n2\n3\n5\n", M + I + BAD_AVE + AVE + M + "Ann / 7 // 2\n" + M},
     {"AverageExponentSignAlone", "1 Ann 7 1e+\n2\n3\n5\n", M + I + BAD_AVE + AVE + M + "Ann / 7 // 2\n" + M},
     {"AverageInfinity", "1 Ann 7 infinity\n2\n3\n5\n", M + I + BAD_AVE + AVE + M + "Ann / 7 // 2\n" + M},
+    {"AverageExponentThenLetter", "1 Ann 7 1e5x\n2\n3\n5\n", M + I + BAD_AVE + AVE + M + "Ann / 7 // 2\n" + M},
+    {"AverageSignAlone", "1 Ann 7 +\n2\n3\n5\n", M + I + BAD_AVE + AVE + M + "Ann / 7 // 2\n" + M},
+    {"AverageExponentAlone", "1 Ann 7 e5\n2\n3\n5\n", M + I + BAD_AVE + AVE + M + "Ann / 7 // 2\n" + M},
+    {"AverageCapitalExponent", "1 Ann 7 1E5\n3\n5\n", M + I + M + "Ann / 7 // 100000\n" + M},
     {"AverageWithoutWholePart", "1 Ann 7 -.5\n3\n5\n", M + I + M + "Ann / 7 // -0.5\n" + M},
     {"AverageWithoutFraction", "1 Ann 7 +17.\n3\n5\n", M + I + M + "Ann / 7 // 17\n" + M},
     {"AverageUnderflowIsZero", "1 Ann 7 1e-999\n3\n5\n", M + I + M + "Ann / 7 // 0\n" + M},
@@ -118,7 +146,7 @@ const transcript answers[] = {
     {"EndAtAverage", "1 Ann 7\n", M + I + END},
     {"EndAtRemoval", "1 Ann 7 1\n2\n", M + I + M + D + END},
     {"EndAfterListing", "1 Ann 7 1\n3", M + I + M + "Ann / 7 // 1\n" + M + END},
-    {"EndAfterRefusedAnswer", "x", M + BAD_WHOLE + M + END},
+    {"EndAfterRefusedAnswer", "x", M + BAD_CHOICE + M + END},
     {"EndAfterLastAverageWithoutLineFeed", "1 Ann 7 17.5", M + I + M + END},
     {"ExitWithoutLineFeed", "5", M},
 };
@@ -130,20 +158,21 @@ void output_to_full_disk() { dup2(open("/dev/full", O_WRONLY), 1); }
 void output_closed() { close(1); }
 void input_is_a_directory() { dup2(open("/", O_RDONLY), 0); }
 void input_closed() { close(0); }
-void memory_limited()
+// Standard output a file that takes the menu and not a byte more.
+void output_fits_only_the_menu()
 {
-    dup2(open("/dev/null", O_WRONLY), 1);  // a million menus are no use to anyone
-    const rlimit space{32 << 20, 32 << 20};
-    setrlimit(RLIMIT_AS, &space);
+    char name[] = "/tmp/roster-test-XXXXXX";
+    const int fd = mkstemp(name);
+    unlink(name);
+    dup2(fd, 1);
+    (void)std::signal(SIGXFSZ, SIG_IGN);  // a write past the limit fails with EFBIG instead
+    const rlimit size{text::menu.size(), text::menu.size()};
+    setrlimit(RLIMIT_FSIZE, &size);
 }
-
-// A session that adds a million students, more than 32 MiB can hold.
-std::string million_students()
+void input_is_a_directory_and_output_fits_only_the_menu()
 {
-    std::string input;
-    for (int i = 0; i < 1000000; ++i)
-        input += "1 a 1 1\n";
-    return input + "5\n";
+    input_is_a_directory();
+    output_fits_only_the_menu();
 }
 
 struct trouble {
@@ -160,10 +189,6 @@ class Trouble : public testing::TestWithParam<trouble> {};
 TEST_P(Trouble, IsNamedOnStandardErrorWithStatusTwo)
 {
     const trouble& t = GetParam();
-#ifdef ROSTER_SANITIZE
-    if (t.child == memory_limited)
-        GTEST_SKIP() << "AddressSanitizer reserves far more address space than any useful limit";
-#endif
     setup how;
     how.child = t.child;
     session s = run(t.input, how);
@@ -180,12 +205,38 @@ std::string failed(const char* stream, int error)
 const trouble troubles[] = {
     {"OutputToFullDisk", output_to_full_disk, "1 Ann 7 1\n3\n5\n", failed("standard output", ENOSPC)},
     {"OutputClosed", output_closed, "1 Ann 7 1\n3\n5\n", failed("standard output", EBADF)},
+    {"OutputFailsOnlyAtTheLastLineEnd", output_fits_only_the_menu, "", failed("standard output", EFBIG)},
     {"InputIsADirectory", input_is_a_directory, "", failed("standard input", EISDIR)},
     {"InputClosed", input_closed, "", failed("standard input", EBADF)},
-    {"MemoryRunsOut", memory_limited, million_students(), "roster: out of memory\n"},
+    {"FailedReadNamedBeforeTheWriteAfterIt", input_is_a_directory_and_output_fits_only_the_menu, "",
+     failed("standard input", EISDIR)},
 };
 
 INSTANTIATE_TEST_SUITE_P(Edges, Trouble, testing::ValuesIn(troubles),
                          [](const testing::TestParamInfo<trouble>& info) { return std::string(info.param.name); });
+
+// Limits the child's memory to 32 MiB and throws its output away: a million menus
+// are no use to anyone.
+void memory_limited()
+{
+    dup2(open("/dev/null", O_WRONLY), 1);
+    const rlimit space{32 << 20, 32 << 20};
+    setrlimit(RLIMIT_AS, &space);
+}
+
+TEST(Trouble, MemoryRunningOutIsNamedWithStatusTwo)
+{
+#ifdef ROSTER_SANITIZE
+    GTEST_SKIP() << "AddressSanitizer reserves far more address space than any useful limit";
+#endif
+    std::string input;  // a million students, more than 32 MiB can hold
+    for (int i = 0; i < 1000000; ++i)
+        input += "1 a 1 1\n";
+    setup how;
+    how.child = memory_limited;
+    session s = run(input + "5\n", how);
+    EXPECT_TRUE(ends(s, 2));
+    EXPECT_EQ(s.err, "roster: out of memory\n");
+}
 
 }  // namespace
