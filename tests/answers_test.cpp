@@ -153,6 +153,21 @@ const transcript answers[] = {
 
 INSTANTIATE_TEST_SUITE_P(Answers, Transcript, testing::ValuesIn(answers), Transcript::row);
 
+// On Windows the byte 0x1A (Ctrl-Z) ends the input, as the console has it; elsewhere it
+// is a byte like any other.
+TEST(WindowsConsole, CtrlZEndsTheInput)
+{
+    if (!windows(roster_path()))
+        GTEST_SKIP() << "only the Windows build ends its input at Ctrl-Z";
+    const std::string output = M + text::none + M + END;
+    session s = run(
+        "3\n\x1a"
+        "1 Ann 7 1\n3\n5\n",
+        expecting(output));
+    ASSERT_TRUE(ends(s, 1));
+    EXPECT_EQ(s.out, output);
+}
+
 // What a trouble case changes in the child before roster starts.
 void output_to_full_disk() { dup2(open("/dev/full", O_WRONLY), 1); }
 void output_closed() { close(1); }
@@ -188,6 +203,9 @@ class Trouble : public testing::TestWithParam<trouble> {};
 
 TEST_P(Trouble, IsNamedOnStandardErrorWithStatusTwo)
 {
+    if (windows(roster_path()))
+        GTEST_SKIP() << "the child's streams are changed with POSIX calls (/dev/full, closed descriptors, "
+                        "file size limits) that the Windows build under a launcher does not see as a Windows console would";
     const trouble& t = GetParam();
     setup how;
     how.child = t.child;
@@ -229,6 +247,8 @@ TEST(Trouble, MemoryRunningOutIsNamedWithStatusTwo)
 #ifdef ROSTER_SANITIZE
     GTEST_SKIP() << "AddressSanitizer reserves far more address space than any useful limit";
 #endif
+    if (windows(roster_path()))
+        GTEST_SKIP() << "a POSIX address-space limit; wine reserves far more than any useful limit";
     std::string input;  // a million students, more than 32 MiB can hold
     for (int i = 0; i < 1000000; ++i)
         input += "1 a 1 1\n";

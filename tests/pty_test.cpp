@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <fcntl.h>
 #include <poll.h>
-#include <pty.h>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -20,11 +22,29 @@ protected:
     std::string screen;    // everything the program has shown so far
     std::size_t seen = 0;  // how much of `screen` earlier waits have used up
 
+    // Starts roster with a new pseudo-terminal as its standard input, output and error.
     void SetUp() override
     {
-        child = forkpty(&master, nullptr, nullptr, nullptr);
-        ASSERT_GE(child, 0) << "forkpty failed";
+        if (windows(roster_path()))
+            GTEST_SKIP() << "a pseudo-terminal is POSIX; the Windows build reads the Windows console";
+        master = posix_openpt(O_RDWR | O_NOCTTY);
+        ASSERT_GE(master, 0) << "posix_openpt failed";
+        ASSERT_EQ(grantpt(master), 0);
+        ASSERT_EQ(unlockpt(master), 0);
+        const char* name = ptsname(master);
+        ASSERT_NE(name, nullptr);
+        const std::string terminal = name;
+        child = fork();
+        ASSERT_GE(child, 0) << "fork failed";
         if (child == 0) {
+            setsid();  // a session of its own, whose terminal the new one becomes
+            const int fd = open(terminal.c_str(), O_RDWR);
+            if (fd < 0)
+                _exit(126);
+            for (int stream = 0; stream < 3; ++stream)
+                dup2(fd, stream);
+            close(fd);
+            close(master);
             execl(roster_path(), "roster", static_cast<char*>(nullptr));
             _exit(127);
         }

@@ -174,7 +174,8 @@ TEST(RandomSessions, DamagedOnesEndByThemselves)
 
 // With another build under test (ROSTER_UNDER_TEST), the damaged sessions must give
 // exactly the bytes that the build beside the tests gives: one dialogue, whichever
-// compiler and standard library built the program.
+// compiler and standard library built the program. The Windows build's input ends at
+// the first Ctrl-Z, so the build beside the tests is given only what comes before it.
 TEST(RandomSessions, DamagedOnesGiveTheSameBytesFromEveryBuild)
 {
     if (std::string(roster_path()) == ROSTER_PATH)
@@ -185,7 +186,8 @@ TEST(RandomSessions, DamagedOnesGiveTheSameBytesFromEveryBuild)
 
         setup here;
         here.program = ROSTER_PATH;
-        session expected = run(input, here);
+        here.launcher = nullptr;
+        session expected = run(windows(roster_path()) ? input.substr(0, input.find('\x1a')) : input, here);
         session s = run(input);
         ASSERT_EQ(s.out, expected.out) << "seed " << seed << ", input:\n"
                                        << input;

@@ -66,7 +66,10 @@ pid_t start(int input, const int (&out)[2], const int (&err)[2], const setup& ho
             close(fd);
         if (how.child != nullptr)
             how.child();
-        execl(how.program, "roster", static_cast<char*>(nullptr));
+        if (how.launcher != nullptr)
+            execlp(how.launcher, how.launcher, how.program, static_cast<char*>(nullptr));
+        else
+            execl(how.program, "roster", static_cast<char*>(nullptr));
         _exit(127);
     }
     close(out[1]);
@@ -121,7 +124,29 @@ void reap(pid_t child, session& result, deadline end)
         result.signal = WTERMSIG(wstatus);
 }
 
+// `text` with every CR LF turned into a line feed.
+std::string unix_lines(const std::string& text)
+{
+    std::string lines;
+    for (std::size_t i = 0; i < text.size(); ++i)
+        if (text[i] != '\r' || i + 1 == text.size() || text[i + 1] != '\n')
+            lines += text[i];
+    return lines;
+}
+
 }  // namespace
+
+const char* roster_launcher()
+{
+    const char* launcher = std::getenv("ROSTER_LAUNCHER");
+    return launcher != nullptr && *launcher != '\0' ? launcher : nullptr;
+}
+
+bool windows(const char* program)
+{
+    const std::string path = program;
+    return path.size() >= 4 && path.compare(path.size() - 4, 4, ".exe") == 0;
+}
 
 const char* roster_path()
 {
@@ -145,6 +170,10 @@ session run(const std::string& input, const setup& how)
     session result;
     collect(out[0], err[0], result, end, how.most);
     reap(child, result, end);
+    if (windows(how.program)) {
+        result.out = unix_lines(result.out);
+        result.err = unix_lines(result.err);
+    }
     return result;
 }
 

@@ -22,19 +22,29 @@ struct session {
 // build by another toolchain), otherwise the one built beside the tests.
 const char* roster_path();
 
+// The program that starts the roster under test, named by ROSTER_LAUNCHER (`wine` for
+// the Windows build); null when it starts by itself.
+const char* roster_launcher();
+
+// True for the Windows build, roster.exe: it ends its lines with CR LF, and the byte
+// 0x1A (Ctrl-Z) ends its input, as the Windows console has it.
+bool windows(const char* program);
+
 // How much more than its case needs a run may write before it is killed.
 inline constexpr std::size_t slack = std::size_t{4} << 20;
 
 // How a run is started and how far it may go.
 struct setup {
-    int seconds = 10;                     // killed when still running after this long
-    std::size_t most = slack;             // killed once its output grows past this
-    void (*child)() = nullptr;            // changes the child's streams or limits
-                                          // just before roster starts in it
-    const char* program = roster_path();  // the build to run
+    int seconds = 10;                          // killed when still running after this long
+    std::size_t most = slack;                  // killed once its output grows past this
+    void (*child)() = nullptr;                 // changes the child's streams or limits
+                                               // just before roster starts in it
+    const char* program = roster_path();       // the build to run
+    const char* launcher = roster_launcher();  // what starts it, or null
 };
 
-// Runs roster with `input` as its whole standard input.
+// Runs roster with `input` as its whole standard input. The Windows build's CR LF line
+// ends are read as line feeds.
 session run(const std::string& input, const setup& how = {});
 
 // A setup for a run whose whole output should be `output`: it may write that and the slack.

@@ -4,6 +4,10 @@
 # is exactly what a session that adds nobody leaves.
 set -u
 roster=${ROSTER_UNDER_TEST:-$1}   # a build by another toolchain, when one is named
+if [ -n "${ROSTER_LAUNCHER:-}" ]; then
+  echo "skipped: valgrind watches native programs, not one started by $ROSTER_LAUNCHER"
+  exit 77
+fi
 command -v valgrind >/dev/null || { echo "skipped: valgrind is not installed (Debian: valgrind)"; exit 77; }
 
 work=$(mktemp -d)
