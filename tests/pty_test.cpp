@@ -27,27 +27,41 @@ protected:
     {
         if (windows(roster_path()))
             GTEST_SKIP() << "a pseudo-terminal is POSIX; the Windows build reads the Windows console";
+        std::string terminal;
+        ASSERT_NO_FATAL_FAILURE(open_terminal(terminal));
+        child = fork();
+        ASSERT_GE(child, 0) << "fork failed";
+        if (child == 0)
+            start_on(terminal);
+    }
+
+    // Opens a new pseudo-terminal, keeping its controlling side in `master`; gives the
+    // name of the side the program is to use.
+    void open_terminal(std::string& terminal)
+    {
         master = posix_openpt(O_RDWR | O_NOCTTY);
         ASSERT_GE(master, 0) << "posix_openpt failed";
         ASSERT_EQ(grantpt(master), 0);
         ASSERT_EQ(unlockpt(master), 0);
         const char* name = ptsname(master);
         ASSERT_NE(name, nullptr);
-        const std::string terminal = name;
-        child = fork();
-        ASSERT_GE(child, 0) << "fork failed";
-        if (child == 0) {
-            setsid();  // a session of its own, whose terminal the new one becomes
-            const int fd = open(terminal.c_str(), O_RDWR);
-            if (fd < 0)
-                _exit(126);
-            for (int stream = 0; stream < 3; ++stream)
-                dup2(fd, stream);
-            close(fd);
-            close(master);
-            execl(roster_path(), "roster", static_cast<char*>(nullptr));
-            _exit(127);
-        }
+        terminal = name;
+    }
+
+    // In the child: runs roster in a session of its own, with `terminal` as its
+    // standard streams.
+    [[noreturn]] void start_on(const std::string& terminal) const
+    {
+        setsid();
+        const int fd = open(terminal.c_str(), O_RDWR);
+        if (fd < 0)
+            _exit(126);
+        for (int stream = 0; stream < 3; ++stream)
+            dup2(fd, stream);
+        close(fd);
+        close(master);
+        execl(roster_path(), "roster", static_cast<char*>(nullptr));
+        _exit(127);
     }
 
     void TearDown() override
