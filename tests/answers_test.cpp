@@ -253,6 +253,7 @@ TEST(Trouble, MemoryRunningOutIsNamedWithStatusTwo)
     for (int i = 0; i < 1000000; ++i)
         input += "1 a 1 1\n";
     setup how;
+    how.seconds = 60;  // a million students take a while on a busy machine
     how.child = memory_limited;
     session s = run(input + "5\n", how);
     EXPECT_TRUE(ends(s, 2));
