@@ -59,11 +59,10 @@ export AFL_NO_UI=1 AFL_SKIP_CPUFREQ=1 AFL_I_DONT_CARE_ABOUT_MISSING_CRASHES=1 AF
 # The main instance also runs the deterministic stages (every dictionary token at every
 # place, among others) and CmpLog, which solves comparisons; the second only mutates at
 # random. Each has its own fixed seed.
-afl-fuzz -M main -D -s 1 -V "$seconds" -t 2000 -i fuzz/seeds -o "$findings" -x fuzz/roster.dict \
-  -c "$out/cmplog/roster" -- "$out/afl/roster" > "$out/afl-fuzz-main.log" 2>&1 &
+common=(-V "$seconds" -t 2000 -i fuzz/seeds -o "$findings" -x fuzz/roster.dict)
+afl-fuzz -M main -D -s 1 "${common[@]}" -c "$out/cmplog/roster" -- "$out/afl/roster" > "$out/afl-fuzz-main.log" 2>&1 &
 main=$!
-afl-fuzz -S second -s 2 -V "$seconds" -t 2000 -i fuzz/seeds -o "$findings" -x fuzz/roster.dict \
-  -- "$out/afl/roster" > "$out/afl-fuzz-second.log" 2>&1 &
+afl-fuzz -S second -s 2 "${common[@]}" -- "$out/afl/roster" > "$out/afl-fuzz-second.log" 2>&1 &
 second=$!
 trap 'kill "$main" "$second" 2> /dev/null || true' EXIT
 status=0

@@ -64,7 +64,7 @@ std::ostream& lineend(std::ostream& out)
 {
     if (std::cin.bad() || std::ferror(stdin) != 0)
         trouble("standard input", errno);
-    std::cout << lineend;
+    std::cout << '\n';
     finish();
 }
 
@@ -144,11 +144,10 @@ bool whole(const char* word, const char* end, int& value)
     return std::from_chars(*word == '+' ? start : word, end, value).ec == std::errc();
 }
 
-// Reads a whole number in the range of `int`.
-bool take(int& value)
+// Reads a whole number in the range of `int`; a wrong answer is met with `refusal`.
+bool take(int& value, const char* refusal = "\n Please type a whole number from -2147483648 to 2147483647.")
 {
-    return take("\n Please type a whole number from -2147483648 to 2147483647.",
-                [&](const char* word, const char* end) { return whole(word, end, value); });
+    return take(refusal, [&](const char* word, const char* end) { return whole(word, end, value); });
 }
 
 // True when the answer from `word` to `end` is a decimal number: an optional sign,
@@ -382,8 +381,7 @@ int menu()
                      "3. Display all student.\n"
                      "5. Exit.\n"
                      "\n\n Pleas select a prosses : ";
-    } while (!take("\n Please choose 1, 2, 3 or 5.",
-                   [&](const char* word, const char* end) { return whole(word, end, select); }));
+    } while (!take(select, "\n Please choose 1, 2, 3 or 5."));
     return select;
 }
 
