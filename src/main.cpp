@@ -223,22 +223,69 @@ char32_t decode(const char*& p, const char* end)
     return code;
 }
 
-// True for the characters a name may not hold: the control characters, which can
-// command a terminal, and the bidirectional controls, which can make the rest of a
-// listing line read in another order than it was written.
+// A stretch of code points, both ends included.
+struct range {
+    char32_t low;
+    char32_t high;
+};
+
+// The characters a name may not hold, as Unicode 15 has them, in ascending order: the
+// control characters (C0, DEL and C1), which can command a terminal; the White_Space
+// characters of PropList.txt, which make one name look like several words or lines; the
+// Default_Ignorable_Code_Point characters of DerivedCoreProperties.txt, which are
+// invisible or reorder the line (the bidirectional controls among them); and the
+// noncharacters U+FDD0-U+FDEF of PropList.txt. Left out of the ignorable ones: the
+// joiners U+200C and U+200D, the Mongolian free variation selectors and vowel separator
+// U+180B-U+180F and the variation selectors U+FE00-U+FE0F and U+E0100-U+E01EF, without
+// which some scripts and emoji cannot be written.
+const range refused[] = {
+    {0x0000, 0x001f},    // C0 controls
+    {0x007f, 0x00a0},    // DEL, C1 controls (U+0085 is also white space), no-break space
+    {0x00ad, 0x00ad},    // soft hyphen
+    {0x034f, 0x034f},    // combining grapheme joiner
+    {0x061c, 0x061c},    // Arabic letter mark
+    {0x115f, 0x1160},    // Hangul fillers
+    {0x1680, 0x1680},    // Ogham space mark
+    {0x17b4, 0x17b5},    // Khmer inherent vowels
+    {0x2000, 0x200b},    // spaces, zero width space
+    {0x200e, 0x200f},    // left-to-right and right-to-left marks
+    {0x2028, 0x202f},    // line and paragraph separators, embeddings and overrides, narrow space
+    {0x205f, 0x206f},    // medium mathematical space, word joiner, invisible operators, isolates
+    {0x3000, 0x3000},    // ideographic space
+    {0x3164, 0x3164},    // Hangul filler
+    {0xfdd0, 0xfdef},    // noncharacters
+    {0xfeff, 0xfeff},    // zero width no-break space (byte order mark)
+    {0xffa0, 0xffa0},    // halfwidth Hangul filler
+    {0xfff0, 0xfff8},    // reserved, default ignorable
+    {0x1bca0, 0x1bca3},  // shorthand format controls
+    {0x1d173, 0x1d17a},  // musical format controls
+    {0xe0000, 0xe00ff},  // tags
+    {0xe01f0, 0xe0fff},  // reserved, default ignorable
+};
+
+// True for the characters a name may not hold: those above, and the noncharacters at
+// the end of every plane (U+FFFE, U+FFFF, U+1FFFE, ... U+10FFFF), which Unicode keeps
+// for a program's own use and never for text.
 bool forbidden(char32_t code)
 {
-    return code < 0x20 || (code >= 0x7f && code <= 0x9f) || code == 0x61c || code == 0x200e ||
-           code == 0x200f || (code >= 0x202a && code <= 0x202e) || (code >= 0x2066 && code <= 0x2069);
+    if ((code & 0xfffeU) == 0xfffeU)
+        return true;
+    for (const range& r : refused) {
+        if (code < r.low)
+            return false;
+        if (code <= r.high)
+            return true;
+    }
+    return false;
 }
 
 // Reads a name of 1 to 19 bytes of UTF-8 text into `name`, kept byte for byte. A name
-// that is not UTF-8, or holds a control character or a bidirectional control, is refused.
+// that is not UTF-8, or holds a character that a name may not hold, is refused.
 bool take(char (&name)[20])
 {
     const char* refusal =
-        "\n Please type the name as one word of UTF-8 text without control characters: at most"
-        " 19 Latin letters, fewer accented or non-Latin ones.";
+        "\n Please type the name as one word of visible UTF-8 characters: at most 19 Latin letters,"
+        " fewer accented or non-Latin ones.";
     return take(refusal, [&](const char* word, const char* end) {
         const std::size_t length = static_cast<std::size_t>(end - word);
         if (length >= sizeof name)

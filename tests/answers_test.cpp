@@ -28,10 +28,22 @@ const std::string BAD_WHOLE = "\n Please type a whole number from -2147483648 to
 const std::string BAD_AVE = "\n Please type a number such as 17.5 for the average.\n";
 const std::string BAD_CHOICE = "\n Please choose 1, 2, 3 or 5.\n";
 const std::string BAD_NAME =
-    "\n Please type the name as one word of UTF-8 text without control characters: at most 19 Latin"
-    " letters, fewer accented or non-Latin ones.\n";
+    "\n Please type the name as one word of visible UTF-8 characters: at most 19 Latin letters, fewer"
+    " accented or non-Latin ones.\n";
 const std::string END = "\n";
 const std::string ZOE = "\xce\x96\xcf\x89\xce\xae";  // a Greek name, three letters in six bytes
+
+// A row in which `name` is refused, and Bob, typed on the next line, is added instead.
+transcript refused(const char* row, const std::string& name)
+{
+    return {row, "1 " + name + " 7 1\nBob 8 2\n3\n5\n", M + NAME + BAD_NAME + I + M + "Bob / 8 // 2\n" + M};
+}
+
+// A row in which `name` is added and listed as typed.
+transcript kept(const char* row, const std::string& name)
+{
+    return {row, "1 " + name + " 7 1\n3\n5\n", M + I + M + name + " / 7 // 1\n" + M};
+}
 
 const transcript answers[] = {
     // The menu choice.
@@ -56,40 +68,64 @@ const transcript answers[] = {
     // The name.
     {"NameOfTwentyCharacters", "1 abcdefghijklmnopqrst 7 1\nAnn 7 1\n3\n5\n",
      M + NAME + BAD_NAME + I + M + "Ann / 7 // 1\n" + M},
-    {"NameWithNulInside", "1 An\0n 7 1\nBob 8 2\n3\n5\n"s,
-     M + NAME + BAD_NAME + I + M + "Bob / 8 // 2\n" + M},
-    {"NameOfNulAlone", "1 \0 7 1\nBob 8 2\n3\n5\n"s, M + NAME + BAD_NAME + I + M + "Bob / 8 // 2\n" + M},
-    {"NameWithEscapeSequence", "1 \x1b[2JAnn 7 1\nBob 8 2\n3\n5\n", M + NAME + BAD_NAME + I + M + "Bob / 8 // 2\n" + M},
-    {"NameWithBell", "1 Ann\a 7 1\nBob 8 2\n3\n5\n", M + NAME + BAD_NAME + I + M + "Bob / 8 // 2\n" + M},
-    {"NameWithDelete", "1 Ann\x7f 7 1\nBob 8 2\n3\n5\n", M + NAME + BAD_NAME + I + M + "Bob / 8 // 2\n" + M},
-    {"NameWithC1ControlInUtf8",
-     "1 \xc2\x9b"
-     "31mY 7 1\nBob 8 2\n3\n5\n",
-     M + NAME + BAD_NAME + I + M + "Bob / 8 // 2\n" + M},
-    {"NameWithRawCsiByte",
-     "1 \x9b"
-     "31mY 7 1\nBob 8 2\n3\n5\n",
-     M + NAME + BAD_NAME + I + M + "Bob / 8 // 2\n" + M},
-    {"NameWithRightToLeftOverride", "1 Ann\xe2\x80\xaex 7 1\nBob 8 2\n3\n5\n", M + NAME + BAD_NAME + I + M + "Bob / 8 // 2\n" + M},
-    {"NameWithLeftToRightIsolate",
-     "1 \xe2\x81\xa6"
-     "Ann 7 1\nBob 8 2\n3\n5\n",
-     M + NAME + BAD_NAME + I + M + "Bob / 8 // 2\n" + M},
-    {"NameWithOverlongSequence", "1 a\xc0\xaf 7 1\nBob 8 2\n3\n5\n", M + NAME + BAD_NAME + I + M + "Bob / 8 // 2\n" + M},
-    {"NameWithEncodedSurrogate", "1 \xed\xa0\x80 7 1\nBob 8 2\n3\n5\n", M + NAME + BAD_NAME + I + M + "Bob / 8 // 2\n" + M},
-    {"NameWithLoneContinuationByte", "1 Ann\x80 7 1\nBob 8 2\n3\n5\n", M + NAME + BAD_NAME + I + M + "Bob / 8 // 2\n" + M},
-    {"NameWithSequenceCutShort", "1 Ann\xe2\x82 7 1\nBob 8 2\n3\n5\n", M + NAME + BAD_NAME + I + M + "Bob / 8 // 2\n" + M},
-    {"NameBeyondUnicode", "1 \xf4\x90\x80\x80 7 1\nBob 8 2\n3\n5\n", M + NAME + BAD_NAME + I + M + "Bob / 8 // 2\n" + M},
-    {"NameWithUnitSeparator", "1 Ann\x1f 7 1\nBob 8 2\n3\n5\n", M + NAME + BAD_NAME + I + M + "Bob / 8 // 2\n" + M},
+    refused("NameWithNulInside", "An\0n"s),
+    refused("NameOfNulAlone", "\0"s),
+    refused("NameWithEscapeSequence", "\x1b[2JAnn"),
+    refused("NameWithBell", "Ann\a"),
+    refused("NameWithDelete", "Ann\x7f"),
+    refused("NameWithC1ControlInUtf8",
+            "\xc2\x9b"
+            "31mY"),
+    refused("NameWithRawCsiByte",
+            "\x9b"
+            "31mY"),
+    refused("NameWithRightToLeftOverride", "Ann\xe2\x80\xaex"),
+    refused("NameWithLeftToRightIsolate",
+            "\xe2\x81\xa6"
+            "Ann"),
+    refused("NameWithOverlongSequence", "a\xc0\xaf"),
+    refused("NameWithEncodedSurrogate", "\xed\xa0\x80"),
+    refused("NameWithLoneContinuationByte", "Ann\x80"),
+    refused("NameWithSequenceCutShort", "Ann\xe2\x82"),
+    refused("NameBeyondUnicode", "\xf4\x90\x80\x80"),
+    refused("NameWithUnitSeparator", "Ann\x1f"),
+    // Characters that are not seen as part of a word: spaces, separators, invisible ones,
+    // and the noncharacters that Unicode keeps out of text.
+    refused("NameWithNoBreakSpace",
+            "Bob\xc2\xa0"
+            "Ann"),
+    refused("NameWithIdeographicSpace",
+            "Bob\xe3\x80\x80"
+            "Ann"),
+    refused("NameWithLineSeparator",
+            "Bob\xe2\x80\xa8"
+            "Ann"),
+    refused("NameWithZeroWidthSpace", "Bob\xe2\x80\x8b"),
+    refused("NameWithSoftHyphen", "Bob\xc2\xad"),
+    refused("NameOfHangulFiller", "\xe3\x85\xa4"),
+    refused("NameWithByteOrderMark",
+            "\xef\xbb\xbf"
+            "Bob"),
+    refused("NameWithTagCharacter", "Bob\xf3\xa0\x81\x81"),
+    refused("NameWithNoncharacterOfTheMiddleRange", "Bob\xef\xb7\x90"),
+    refused("NameWithNoncharacterUFFFF", "Bob\xef\xbf\xbf"),
+    refused("NameWithLastCodePoint", "Bob\xf4\x8f\xbf\xbf"),
+    {"NameForgingAListingLine",
+     "1 Bob\xc2\xa0/\xc2\xa0"
+     "99\xc2\xa0//\xc2\xa0"
+     "20 7 1.5\nAnn 8 17.5\n3\n5\n",
+     M + NAME + BAD_NAME + I + M + "Ann / 8 // 17.5\n" + M},
     {"NamesWithBytesOfTheC1Range", "1 \xc5\x81ukasz 7 1\n1 \xc5\x9awi\xc4\x85tek 8 2\n3\n5\n",
      M + I + M + I + M + "\xc5\x81ukasz / 7 // 1\n\xc5\x9awi\xc4\x85tek / 8 // 2\n" + M},
-    {"NameOutsideTheBasicPlane", "1 Ann\xf0\x9f\x98\x80 7 1\n3\n5\n", M + I + M + "Ann\xf0\x9f\x98\x80 / 7 // 1\n" + M},
+    kept("NameOutsideTheBasicPlane", "Ann\xf0\x9f\x98\x80"),
+    kept("NameInHebrew", "\xd7\x90\xd7\x91\xd7\x99"),
+    kept("NameOfEmojiJoinedByZeroWidthJoiner", "\xf0\x9f\x91\xa9\xe2\x80\x8d\xf0\x9f\x92\xbb"),
+    kept("NameOfEmojiWithVariationSelector", "\xe2\x9d\xa4\xef\xb8\x8f"),
+    kept("NameInArabicWithZeroWidthNonJoiner", "\xd8\xa8\xe2\x80\x8c\xd8\xa8"),
     {"NamesInUtf8", "1 Jos\xc3\xa9 7 1\n1 " + ZOE + " 8 2\n3\n5\n",
      M + I + M + I + M + "Jos\xc3\xa9 / 7 // 1\n" + ZOE + " / 8 // 2\n" + M},
-    {"NameInUtf8OfNineteenBytes", "1 " + ZOE + ZOE + ZOE + "a 7 1\n3\n5\n",
-     M + I + M + ZOE + ZOE + ZOE + "a / 7 // 1\n" + M},
-    {"NameInUtf8OfTwentyBytes", "1 " + ZOE + ZOE + ZOE + "\xce\x96 7 1\nBob 8 2\n3\n5\n",
-     M + NAME + BAD_NAME + I + M + "Bob / 8 // 2\n" + M},
+    kept("NameInUtf8OfNineteenBytes", ZOE + ZOE + ZOE + "a"),
+    refused("NameInUtf8OfTwentyBytes", ZOE + ZOE + ZOE + "\xce\x96"),
     {"AnswersWithCarriageReturns", "1\r\nAnn\r\n7\r\n17.5\r\n3\r\n5\r\n", M + I + M + "Ann / 7 // 17.5\n" + M},
     {"NameFollowedByMoreWords", "1\nBob Smith\n7 17.5\n3\n5\n",
      M + NAME + NUMBER + BAD_WHOLE + NUMBER + AVE + M + "Bob / 7 // 17.5\n" + M},
