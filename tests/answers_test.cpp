@@ -119,6 +119,8 @@ const transcript answers[] = {
      M + I + M + I + M + "\xc5\x81ukasz / 7 // 1\n\xc5\x9awi\xc4\x85tek / 8 // 2\n" + M},
     kept("NameOutsideTheBasicPlane", "Ann\xf0\x9f\x98\x80"),
     kept("NameInHebrew", "\xd7\x90\xd7\x91\xd7\x99"),
+    kept("NameInArabic", "\xd9\x85\xd8\xad\xd9\x85\xd8\xaf"),
+    kept("NameInCyrillic", "\xd0\x90\xd0\xbd\xd0\xbd\xd0\xb0"),
     kept("NameOfEmojiJoinedByZeroWidthJoiner", "\xf0\x9f\x91\xa9\xe2\x80\x8d\xf0\x9f\x92\xbb"),
     kept("NameOfEmojiWithVariationSelector", "\xe2\x9d\xa4\xef\xb8\x8f"),
     kept("NameInArabicWithZeroWidthNonJoiner", "\xd8\xa8\xe2\x80\x8c\xd8\xa8"),
