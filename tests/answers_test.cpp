@@ -58,6 +58,8 @@ const transcript answers[] = {
     {"ChoiceWithDecimals", "3.0\n5\n", M + BAD_CHOICE + M},
     {"ChoiceWithExponent", "5e0\n5\n", M + BAD_CHOICE + M},
     {"ChoiceTwoSigns", "+-5\n5\n", M + BAD_CHOICE + M},
+    {"ChoiceWithCharacterBeforeZero", "3/\n5\n", M + BAD_CHOICE + M},
+    {"ChoiceWithCharacterAfterNine", "3:\n5\n", M + BAD_CHOICE + M},
     {"ChoiceWithPlusSign", "+3\n5\n", M + text::none + M},
     {"ChoiceLongestAnswer", std::string(254, '0') + "3\n5\n", M + text::none + M},
     {"ChoiceLongerThanLongestAnswer", std::string(255, '0') + "3\n5\n", M + BAD_CHOICE + M},
@@ -89,6 +91,12 @@ const transcript answers[] = {
     refused("NameWithSequenceCutShort", "Ann\xe2\x82"),
     refused("NameBeyondUnicode", "\xf4\x90\x80\x80"),
     refused("NameWithUnitSeparator", "Ann\x1f"),
+    refused("NameStartingWithContinuationByte", "\xbf\x80"),
+    refused("NameWithLeadByteF8", "\xf8\x9f\x98\x80"),
+    refused("NameWithOverlongThreeByteSequence", "\xe0\x9f\xbf"),
+    refused("NameWithLeadWhereContinuationMustBe", "\xc3\xc3"),
+    refused("NameWithLoneContinuationByteOfAVisibleCharacter", "Ann\xa1"),
+    refused("NameWithLoneContinuationByteA0", "Ann\xa0"),
     // Characters that are not seen as part of a word: spaces, separators, invisible ones,
     // and the noncharacters that Unicode keeps out of text.
     refused("NameWithNoBreakSpace",
@@ -121,6 +129,12 @@ const transcript answers[] = {
     kept("NameInHebrew", "\xd7\x90\xd7\x91\xd7\x99"),
     kept("NameInArabic", "\xd9\x85\xd8\xad\xd9\x85\xd8\xaf"),
     kept("NameInCyrillic", "\xd0\x90\xd0\xbd\xd0\xbd\xd0\xb0"),
+    kept("NameInCyrillicOfThreeLetters", "\xd0\x90\xd0\xbd\xd0\xbd"),
+    // The edges of each length of UTF-8 sequence.
+    kept("NameInDevanagariFirstThreeByteLead", "\xe0\xa4\x95"),
+    kept("NameJustBelowTheSurrogates", "\xed\x9f\xbf"),
+    kept("NameOfFirstFourByteCharacter", "\xf0\x90\x80\x80"),
+    kept("NameWithLastFourByteLead", "\xf4\x8f\xbf\xbd"),
     kept("NameOfEmojiJoinedByZeroWidthJoiner", "\xf0\x9f\x91\xa9\xe2\x80\x8d\xf0\x9f\x92\xbb"),
     kept("NameOfEmojiWithVariationSelector", "\xe2\x9d\xa4\xef\xb8\x8f"),
     kept("NameInArabicWithZeroWidthNonJoiner", "\xd8\xa8\xe2\x80\x8c\xd8\xa8"),
@@ -168,6 +182,8 @@ const transcript answers[] = {
     {"AverageUnderflowIsZero", "1 Ann 7 1e-999\n3\n5\n", M + I + M + "Ann / 7 // 0\n" + M},
     {"AverageBelowNormalKeptAsHeld", "1 a 1 1e-40\n1 b 2 1e-45\n1 c 3 1e-46\n1 d 4 1.1754942e-38\n3\n5\n",
      M + I + M + I + M + I + M + I + M + "a / 1 // 9.99995e-41\nb / 2 // 1.4013e-45\nc / 3 // 0\nd / 4 // 1.17549e-38\n" + M},
+    {"AverageSubnormalRoundedOnce", "1 Ann 7 3.5032461608120428e-45\n3\n5\n",
+     M + I + M + "Ann / 7 // 4.2039e-45\n" + M},
     {"AverageLargestSinglePrecision", "1 Ann 7 3.4e38\n3\n5\n", M + I + M + "Ann / 7 // 3.4e+38\n" + M},
 
     // The number to remove.
