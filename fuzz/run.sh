@@ -1,19 +1,24 @@
 #!/usr/bin/env bash
-# A coverage-guided fuzzing campaign against roster's standard input, then a replay of
-# everything it kept through the GCC/libstdc++ and the Clang/libc++ builds.
+# A coverage-guided fuzzing campaign on roster's dialogue, run in process, then a replay
+# of everything it kept through the GCC/libstdc++ and the Clang/libc++ builds.
 #
 # Usage: fuzz/run.sh [SECONDS]      (from anywhere; SECONDS defaults to 120)
 #
-# roster is built for AFL++ with AddressSanitizer and UndefinedBehaviorSanitizer, and
-# once more for CmpLog; two afl-fuzz instances, each with a fixed seed, start from the
-# sessions in fuzz/seeds with the tokens of fuzz/roster.dict. Everything goes to
-# build-fuzz/ (or to the folder named by ROSTER_FUZZ_OUT). Exits 1 when a seed or an
-# input found crashes or hangs, naming the input and the command that replays it, or
-# when the two builds answer any input of the campaign differently (standard output,
-# standard error or exit status); 2 when it could not fuzz at all. A slow machine finds
-# less in the same time, but what it finds is judged the same way: every input that
-# afl-fuzz kept as a crash or a hang is run again on its own, and fails the run only
-# when it crashes or still runs after 10 seconds.
+# AFL++ drives fuzz/harness.cpp, which runs the whole dialogue on each input inside one
+# process (inputs in shared memory, AFL++'s libFuzzer driver), built with
+# AddressSanitizer and UndefinedBehaviorSanitizer, and once more for CmpLog. Two
+# afl-fuzz instances, each with a fixed seed, start from the sessions in fuzz/seeds with
+# the tokens of fuzz/roster.dict. Before the campaign, the in-process rate and that of
+# the ordinary roster, started anew for every input, are measured for five seconds
+# each and printed. Everything goes to build-fuzz/ (or to the folder named by
+# ROSTER_FUZZ_OUT). Exits 1 when a seed or an input found crashes or hangs the ordinary
+# instrumented roster on its standard input, naming the input and the command that
+# replays it; when an input fails inside the harness alone (a fault of the harness);
+# or when the two builds answer any input of the campaign differently (standard
+# output, standard error or exit status); 2 when it could not fuzz at all. A slow
+# machine finds less in the same time, but what it finds is judged the same way: every
+# input that afl-fuzz kept as a crash or a hang is run again on its own, and fails the
+# run only when it crashes or still runs after 10 seconds.
 # Needs Debian's afl++, clang, libc++-dev, libc++abi-dev, cmake and g++.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -21,19 +26,21 @@ seconds=${1:-120}
 out=${ROSTER_FUZZ_OUT:-build-fuzz}
 mkdir -p "$out"
 
-# Configures and builds roster alone in $out/$1 with the cmake arguments that follow;
-# the log is shown only when the build fails.
+# Configures and builds the target $2 alone in $out/$1 with the cmake arguments that
+# follow; the log is shown only when the build fails.
 build() {
-  local name=$1
-  shift
-  { cmake -S . -B "$out/$name" -DBUILD_TESTING=OFF "$@" && cmake --build "$out/$name" --target roster; } \
+  local name=$1 target=$2
+  shift 2
+  { cmake -S . -B "$out/$name" -DBUILD_TESTING=OFF "$@" && cmake --build "$out/$name" --target "$target"; } \
     > "$out/$name.log" 2>&1 || { cat "$out/$name.log"; echo "fuzz: the $name build failed" >&2; exit 2; }
 }
-echo "fuzz: building roster four ways in $out/"
-AFL_USE_ASAN=1 AFL_USE_UBSAN=1 build afl -DCMAKE_CXX_COMPILER=afl-clang-fast++ -DCMAKE_BUILD_TYPE=RelWithDebInfo
-AFL_LLVM_CMPLOG=1 build cmplog -DCMAKE_CXX_COMPILER=afl-clang-fast++ -DCMAKE_BUILD_TYPE=RelWithDebInfo
-build gcc -DCMAKE_CXX_COMPILER=g++
-build libcxx -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_CXX_FLAGS=-stdlib=libc++
+echo "fuzz: building the harness twice and roster three ways in $out/"
+afl=(-DCMAKE_CXX_COMPILER=afl-clang-fast++ -DCMAKE_BUILD_TYPE=RelWithDebInfo)
+AFL_USE_ASAN=1 AFL_USE_UBSAN=1 build harness roster_fuzz "${afl[@]}" -DROSTER_FUZZ=ON
+AFL_LLVM_CMPLOG=1 build harness-cmplog roster_fuzz "${afl[@]}" -DROSTER_FUZZ=ON
+AFL_USE_ASAN=1 AFL_USE_UBSAN=1 build afl roster "${afl[@]}"
+build gcc roster -DCMAKE_CXX_COMPILER=g++
+build libcxx roster -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_CXX_FLAGS=-stdlib=libc++
 
 # Fails on an input that crashes the instrumented build, or that still runs after 10
 # seconds, naming the input and the command that replays it. $1 says where it came from.
@@ -52,17 +59,32 @@ for input in fuzz/seeds/*; do
   judge "a seed" "$input"
 done
 
-echo "fuzz: $seconds seconds of afl-fuzz, on two cores"
+export AFL_NO_UI=1 AFL_SKIP_CPUFREQ=1 AFL_I_DONT_CARE_ABOUT_MISSING_CRASHES=1 AFL_NO_AFFINITY=1
+common=(-t 2000 -i fuzz/seeds -x fuzz/roster.dict)
+
+# Prints the inputs a second that afl-fuzz reached in five seconds on the program $2,
+# with its results in $out/rate-$1.
+rate() {
+  rm -rf "$out/rate-$1"
+  afl-fuzz -V 5 -s 1 "${common[@]}" -o "$out/rate-$1" -- "$2" > "$out/rate-$1.log" 2>&1 ||
+    { tail -30 "$out/rate-$1.log"; echo "fuzz: afl-fuzz could not run $2" >&2; exit 2; }
+  sed -n 's/^execs_per_sec *: *//p' "$out/rate-$1/default/fuzzer_stats"
+}
+inprocess=$(rate harness "$out/harness/roster_fuzz")
+forked=$(rate forked "$out/afl/roster")
+echo "fuzz: inputs a second over five seconds on one core: $inprocess in process," \
+     "$forked with a new roster process for each ($(awk -v a="$inprocess" -v b="$forked" 'BEGIN { printf "%.0f", a / b }') times as many)"
+
+echo "fuzz: $seconds seconds of afl-fuzz in process, on two cores"
 findings=$out/findings
 rm -rf "$findings"
-export AFL_NO_UI=1 AFL_SKIP_CPUFREQ=1 AFL_I_DONT_CARE_ABOUT_MISSING_CRASHES=1 AFL_NO_AFFINITY=1
 # The main instance also runs the deterministic stages (every dictionary token at every
 # place, among others) and CmpLog, which solves comparisons; the second only mutates at
 # random. Each has its own fixed seed.
-common=(-V "$seconds" -t 2000 -i fuzz/seeds -o "$findings" -x fuzz/roster.dict)
-afl-fuzz -M main -D -s 1 "${common[@]}" -c "$out/cmplog/roster" -- "$out/afl/roster" > "$out/afl-fuzz-main.log" 2>&1 &
+afl-fuzz -M main -D -s 1 -V "$seconds" "${common[@]}" -o "$findings" -c "$out/harness-cmplog/roster_fuzz" -- "$out/harness/roster_fuzz" \
+  > "$out/afl-fuzz-main.log" 2>&1 &
 main=$!
-afl-fuzz -S second -s 2 "${common[@]}" -- "$out/afl/roster" > "$out/afl-fuzz-second.log" 2>&1 &
+afl-fuzz -S second -s 2 -V "$seconds" "${common[@]}" -o "$findings" -- "$out/harness/roster_fuzz" > "$out/afl-fuzz-second.log" 2>&1 &
 second=$!
 trap 'kill "$main" "$second" 2> /dev/null || true' EXIT
 status=0
@@ -76,14 +98,23 @@ for instance in main second; do
     exit 2
   fi
   echo "fuzz: $instance:"
-  grep -E '^(execs_done|corpus_count|bitmap_cvg|saved_crashes|saved_hangs) ' "$stats" | sed 's/^/fuzz:   /'
+  grep -E '^(execs_done|execs_per_sec|stability|corpus_count|bitmap_cvg|saved_crashes|saved_hangs) ' "$stats" | sed 's/^/fuzz:   /'
 done
 
-# afl-fuzz keeps what it took for a crash or a hang; each is judged again on its own,
-# so that a run that was only slow on a busy machine fails nothing.
+# afl-fuzz keeps what it took for a crash or a hang; each is judged again on its own
+# through the ordinary instrumented roster, so that a finding is the real program's and
+# a run that was only slow on a busy machine fails nothing. One that fails only in the
+# harness is a fault of the harness.
 for input in "$findings"/*/crashes/id:* "$findings"/*/hangs/id:*; do
   [ -e "$input" ] || continue
   judge "an input found by afl-fuzz" "$input"
+  status=0
+  ASAN_OPTIONS=abort_on_error=1 timeout 10 "$out/harness/roster_fuzz" "$input" > /dev/null 2>&1 || status=$?
+  if [ "$status" -ne 0 ]; then
+    echo "fuzz: a fault of the harness, not of roster (status $status in the harness, none in roster): $input" >&2
+    echo "fuzz: replay it with: $out/harness/roster_fuzz '$input'" >&2
+    exit 1
+  fi
   echo "fuzz: afl-fuzz kept $input, but on its own it neither crashes nor hangs"
 done
 

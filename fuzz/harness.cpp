@@ -1,0 +1,166 @@
+// Runs roster's whole dialogue on one input inside the fuzzer's own process, in the
+// LLVMFuzzerTestOneInput convention that libFuzzer and AFL++ both drive: the input is
+// standard input, standard output is thrown away, and each end of the run (choice 5,
+// the end of input, trouble) returns here instead of ending the process.
+//
+// The program is src/main.cpp as it is, compiled with its `main` renamed `roster_main`
+// and linked with --wrap=exit, so that its calls to exit come to `__wrap_exit` below,
+// which jumps back to the input's start with longjmp. That is sound because every frame
+// the jump leaves (the command loop, the menu, the dialogues, the reading routines) holds
+// only objects without destructors: the roster of two pointers, character arrays, the
+// lambdas of the reading routines; and the program calls exit only once any stream
+// operation in progress has finished. What a run leaves behind is put back before the
+// next: the streams' buffers and states, and the records still in the roster, which the
+// program leaves for the process's end to release.
+#include <csetjmp>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <iostream>
+#include <new>
+#include <sstream>
+#include <streambuf>
+#include <string>
+
+int roster_main();  // the program's main, renamed
+
+namespace {
+
+// ---- The end of a run ---------------------------------------------------------
+
+std::jmp_buf ending;   // where an end of the run returns to
+bool running = false;  // true while the dialogue runs
+
+// ---- The records a run keeps --------------------------------------------------
+//
+// The program allocates its records, and nothing else, with new (std::nothrow); those
+// still allocated when a run ends are released after it. The list grows with malloc, so
+// that keeping it allocates nothing through operator new.
+
+void** kept = nullptr;  // the records of this run not yet released
+std::size_t count = 0;  // how many
+std::size_t room = 0;   // how many `kept` can hold
+
+// Notes a record allocated during a run; false when there is no memory for the note.
+bool keep(void* record)
+{
+    if (count == room) {
+        const std::size_t more = room == 0 ? 256 : room * 2;
+        void* grown = std::realloc(static_cast<void*>(kept), more * sizeof *kept);
+        if (grown == nullptr)
+            return false;
+        kept = static_cast<void**>(grown);
+        room = more;
+    }
+    kept[count++] = record;
+    return true;
+}
+
+// Forgets `block` if it is a record of this run, before it is released.
+void forget(void* block)
+{
+    for (std::size_t i = count; i > 0; --i) {
+        if (kept[i - 1] == block) {
+            kept[i - 1] = kept[--count];
+            return;
+        }
+    }
+}
+
+// Releases the records that the run left allocated.
+void release()
+{
+    for (std::size_t i = 0; i < count; ++i)
+        std::free(kept[i]);
+    count = 0;
+}
+
+// Standard output of a run: everything written is thrown away.
+class discard : public std::streambuf {
+protected:
+    int_type overflow(int_type c) override { return traits_type::not_eof(c); }
+    std::streamsize xsputn(const char* /*text*/, std::streamsize n) override { return n; }
+};
+
+}  // namespace
+
+// ---- The free store ------------------------------------------------------------
+//
+// Every form of new and delete goes to malloc and free, so that the sanitizers see one
+// kind of allocation throughout; new (std::nothrow) during a run also keeps the record.
+
+void* operator new(std::size_t size, const std::nothrow_t& /*tag*/) noexcept
+{
+    void* block = std::malloc(size == 0 ? 1 : size);
+    if (block != nullptr && running && !keep(block)) {
+        std::free(block);
+        return nullptr;
+    }
+    return block;
+}
+
+void* operator new(std::size_t size)
+{
+    void* block = std::malloc(size == 0 ? 1 : size);
+    if (block == nullptr)
+        throw std::bad_alloc();
+    return block;
+}
+
+void* operator new[](std::size_t size) { return operator new(size); }
+void* operator new[](std::size_t size, const std::nothrow_t& /*tag*/) noexcept { return std::malloc(size == 0 ? 1 : size); }
+
+void operator delete(void* block) noexcept
+{
+    if (running)
+        forget(block);
+    std::free(block);
+}
+
+void operator delete(void* block, std::size_t /*size*/) noexcept { operator delete(block); }
+void operator delete(void* block, const std::nothrow_t& /*tag*/) noexcept { operator delete(block); }
+void operator delete[](void* block) noexcept { std::free(block); }
+void operator delete[](void* block, std::size_t /*size*/) noexcept { std::free(block); }
+void operator delete[](void* block, const std::nothrow_t& /*tag*/) noexcept { std::free(block); }
+
+// ---- The fuzzer's entry points -------------------------------------------------
+
+extern "C" [[noreturn]] void __real_exit(int status);
+
+// The program's exit: during a run, back to the start of the input; otherwise the
+// process's own exit.
+extern "C" [[noreturn]] void __wrap_exit(int status)
+{
+    if (!running)
+        __real_exit(status);
+    std::longjmp(ending, 1);
+}
+
+// Lets the standard streams leave C's stdio once, before any run: the program's own call
+// at each run then changes no buffer, and each run gets its own.
+extern "C" int LLVMFuzzerInitialize(int* /*argc*/, char*** /*argv*/)
+{
+    std::ios::sync_with_stdio(false);
+    return 0;
+}
+
+// Runs the dialogue on `data` as its whole standard input.
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    std::stringbuf input(std::string(reinterpret_cast<const char*>(data), size), std::ios::in);
+    discard output;
+    std::streambuf* const stdinbuf = std::cin.rdbuf(&input);
+    std::streambuf* const stdoutbuf = std::cout.rdbuf(&output);
+    std::cin.clear();
+    std::cout.clear();
+    running = true;
+    if (setjmp(ending) == 0)
+        roster_main();
+    running = false;
+    release();
+    std::cin.rdbuf(stdinbuf);
+    std::cout.rdbuf(stdoutbuf);
+    std::cin.clear();
+    std::cout.clear();
+    return 0;
+}
