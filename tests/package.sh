@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
-# Builds the Debian package twice, in two folders at two different times, and checks
-# that both are the same bytes; then checks the package as a user would get it: its
-# name and fields, its files, the versions of its changelog and manual page, the
-# unpacked roster on a short session, its hardening (hardening-check) and lintian
-# with not a single tag, pedantic and informational ones included.
-# Usage: package.sh SOURCE-DIR BUILD-DIR
+# Builds the Debian package twice, in two folders at two different times, at umask 022
+# and at umask 077, and checks that both are the same bytes; then checks the package as
+# a user would get it: its name and fields, its files and their modes, the versions of
+# its changelog and manual page, the unpacked roster on a short session, what
+# hardening-check says of it, and lintian with not a single tag, pedantic and
+# informational ones included.
 set -u
 source=$1
 build=$2
@@ -16,14 +16,14 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*"; exit 1; }
 
-# Configures, builds and packages the sources in folder $1.
+# Configures, builds and packages the sources in folder $1 at umask $2.
 package() {
-  { cmake -S "$source" -B "$work/$1" -DBUILD_TESTING=OFF && cmake --build "$work/$1" &&
-      (cd "$work/$1" && cpack -G DEB); } > "$work/$1.log" 2>&1 || { cat "$work/$1.log"; fail "no package made in $1"; }
+  (umask "$2" && cmake -S "$source" -B "$work/$1" -DBUILD_TESTING=OFF && cmake --build "$work/$1" &&
+    cd "$work/$1" && cpack -G DEB) > "$work/$1.log" 2>&1 || { cat "$work/$1.log"; fail "no package made in $1"; }
 }
-package first
+package first 022
 sleep 1  # a time stamp taken from the clock would differ
-package second-folder
+package second-folder 077
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
 name="roster_${version}_$(dpkg --print-architecture).deb"
 deb="$work/first/$name"
@@ -45,6 +45,10 @@ files=$(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ { print $6 }' | sort)
 expected=$(printf '%s\n' ./usr/bin/roster ./usr/share/doc/roster/changelog.gz \
   ./usr/share/doc/roster/copyright ./usr/share/man/man1/roster.1.gz | sort)
 [ "$files" = "$expected" ] || fail "the package holds:"$'\n'"$files"$'\n'"instead of:"$'\n'"$expected"
+modes=$(dpkg-deb -c "$deb" | awk '{ print $1 }' | sort | uniq -c | awk '{ print $2 " " $1 }' | tr '\n' ' ')
+[ "$modes" = "-rw-r--r-- 3 -rwxr-xr-x 1 drwxr-xr-x 7 " ] || fail "the modes in the package are: $modes"
+members=$(ar tv "$deb" | awk '{ print $1 }' | sort -u)
+[ "$members" = rw-r--r-- ] || fail "the members of the .deb have the modes: $members"
 
 # Unpacked, it works (arguments are ignored); its page and its changelog carry the version.
 dpkg-deb -x "$deb" "$work/root"
@@ -60,12 +64,33 @@ head -1 "$work/root/usr/share/doc/roster/copyright" | grep -q '^Format: https://
   fail "the copyright file is not in the machine-readable format"
 grep -q '^License: Expat$' "$work/root/usr/share/doc/roster/copyright" || fail "the copyright file names no license"
 
-# Hardened as Debian's own packages are: position-independent, stack protector, read-only
-# relocations, immediate binding. Fortify is built in, but the program calls no function
-# that it checks, so hardening-check cannot see it; control-flow protection is not built in.
+# Hardened as Debian's own packages are. Plain hardening-check says "yes" to a
+# position-independent executable, the stack protector, read-only relocations and
+# immediate binding, and says three other things, each for a reason of its own:
+# - Fortify: the program's one call that fortify could check is the memcpy of a name
+#   into its 20-byte field, and the compiler proves the length at most 19 just before
+#   it, so the checked call becomes a plain one; hardening-check sees only memcpy.
+# - Stack clash protection: the compiler probes only stack frames larger than a page,
+#   and the program has none, so there is no probe to find; the flag is in the build.
+# - Control-flow integrity: our code is built with -fcf-protection, but the C library's
+#   start files (Scrt1.o, crti.o, crtn.o of Debian 12) carry no IBT or SHSTK property,
+#   so the linker leaves it out of the program.
 if command -v hardening-check >/dev/null; then
-  hardening-check --nofortify --nocfprotection "$work/root/usr/bin/roster" > "$work/hardening.log" 2>&1 ||
-    fail "hardening-check:"$'\n'"$(cat "$work/hardening.log")"
+  hardening-check "$work/root/usr/bin/roster" > "$work/hardening.log" 2>&1
+  said=$(sed -n 's/^ \([^:]*\): \(.*\)$/\1: \2/p' "$work/hardening.log")
+  expected="Position Independent Executable: yes
+Stack protected: yes
+Fortify Source functions: no, only unprotected functions found!
+Read-only relocations: yes
+Immediate binding: yes
+Stack clash protection: unknown, no -fstack-clash-protection instructions found
+Control flow integrity: no, not found!"
+  [ "$said" = "$expected" ] || fail "hardening-check says:"$'\n'"$said"$'\n'"instead of:"$'\n'"$expected"
+  hardening-check --verbose "$work/root/usr/bin/roster" | grep -qx '	unprotected: memcpy' ||
+    fail "fortify leaves another call than memcpy unchecked:"$'\n'"$(hardening-check --verbose "$work/root/usr/bin/roster")"
+  grep -q -- '-fstack-clash-protection' "$work/first/compile_commands.json" || fail "roster is not built with -fstack-clash-protection"
+  [ "$(uname -m)" != x86_64 ] || readelf -n "$work/first/CMakeFiles/roster.dir/src/main.cpp.o" | grep -q "x86 feature: IBT, SHSTK" ||
+    fail "roster's code is not built with control-flow protection"
 else
   echo "hardening-check is not installed (Debian: devscripts); the hardening is not checked"
 fi

@@ -1,0 +1,59 @@
+#!/usr/bin/env bash
+# Builds the RPM at umask 077 and checks it as a user of an RPM-based distribution would
+# get it: its name and tags, its files with the license marked as such, its changelog,
+# rpmlint with the project's settings (not an error, not a warning), the unpacked roster
+# on a short session, and an install into a scratch root and its removal.
+# Usage: rpm.sh SOURCE-DIR BUILD-DIR
+set -u
+source=$1
+build=$2
+for tool in rpmbuild rpmlint rpm2cpio cpio; do
+  command -v "$tool" >/dev/null || { echo "skipped: $tool is not installed (Debian: rpm rpmlint cpio)"; exit 77; }
+done
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+fail() { echo "FAIL: $*"; exit 1; }
+
+(umask 077 && cmake -S "$source" -B "$work/build" -DBUILD_TESTING=OFF && cmake --build "$work/build" &&
+    cd "$work/build" && cpack -G RPM) > "$work/build.log" 2>&1 || { cat "$work/build.log"; fail "no RPM made"; }
+version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
+name="roster-$version-1.$(uname -m).rpm"
+rpm="$work/build/$name"
+[ -f "$rpm" ] || fail "no $name; cpack made: $(cd "$work/build" && echo ./*.rpm)"
+
+# The tags.
+tag() { rpm -qp --queryformat "%{$1}" "$rpm" 2>/dev/null; }
+[ "$(tag NAME)-$(tag VERSION)-$(tag RELEASE)" = "roster-$version-1" ] || fail "the package is $(tag NAME)-$(tag VERSION)-$(tag RELEASE)"
+[ "$(tag LICENSE)" = MIT ] || fail "License is '$(tag LICENSE)'"
+[ "$(tag GROUP)" = Applications/Education ] || fail "Group is '$(tag GROUP)'"
+[ "$(tag BUILDTIME)" = "$(sh "$source/package/changelog" epoch "$source/CHANGELOG.md")" ] ||
+  fail "the build time is $(tag BUILDTIME), not the time of the newest CHANGELOG.md entry"
+
+# The files, the license among them marked as one, and the changelog's newest entry.
+files=$(rpm -qlp "$rpm" 2>/dev/null | grep -v '^/usr/lib/.build-id' | sort)
+expected=$(printf '%s\n' /usr/bin/roster /usr/share/doc/roster /usr/share/doc/roster/changelog.gz \
+  /usr/share/doc/roster/copyright /usr/share/man/man1/roster.1.gz | sort)
+[ "$files" = "$expected" ] || fail "the package holds:"$'\n'"$files"$'\n'"instead of:"$'\n'"$expected"
+[ "$(rpm -qp --licensefiles "$rpm" 2>/dev/null)" = /usr/share/doc/roster/copyright ] || fail "the copyright file is not marked as the license"
+rpm -qp --changelog "$rpm" 2>/dev/null | head -1 | grep -q -- "- $version-1\$" || fail "the changelog's newest entry is not version $version"
+
+# rpmlint with the project's settings and filters: not one error or warning.
+rpmlint --config "$source/package/rpmlint.toml" --rpmlintrc "$source/package/roster.rpmlintrc" "$rpm" > "$work/rpmlint.log" 2>&1
+grep -q ' 0 errors, 0 warnings' "$work/rpmlint.log" || fail "rpmlint:"$'\n'"$(cat "$work/rpmlint.log")"
+
+# Unpacked, it works.
+mkdir "$work/root"
+(cd "$work/root" && rpm2cpio "$rpm" | cpio -idm --quiet) || fail "the RPM does not unpack"
+listing=$(printf '1 Ann 7 17.5\n3\n5\n' | "$work/root/usr/bin/roster")
+status=$?
+[ "$status" -eq 1 ] || fail "the unpacked roster ended with status $status"
+grep -q '^ Pleas select a prosses : Ann / 7 // 17.5$' <<< "$listing" || fail "the unpacked roster did not list Ann:"$'\n'"$listing"
+
+# Installed into a scratch root and removed again. The root has no C library in rpm's
+# database, which is why dependencies are not checked.
+rpm --root "$work/installed" --nodeps -i "$rpm" > "$work/rpm.log" 2>&1 || fail "rpm -i:"$'\n'"$(cat "$work/rpm.log")"
+[ -x "$work/installed/usr/bin/roster" ] || fail "rpm -i installed no /usr/bin/roster"
+rpm --root "$work/installed" -e roster > "$work/rpm.log" 2>&1 || fail "rpm -e:"$'\n'"$(cat "$work/rpm.log")"
+[ ! -e "$work/installed/usr/bin/roster" ] || fail "rpm -e left /usr/bin/roster behind"
+echo "ok: $name holds roster, its manual page, copyright (as the license) and changelog; rpmlint has nothing to say; installs and removes"
