@@ -41,17 +41,22 @@ void** kept = nullptr;  // the records of this run not yet released
 std::size_t count = 0;  // how many
 std::size_t room = 0;   // how many `kept` can hold
 
+// Makes room in `kept` for `more` records; false when there is no memory for it.
+bool reserve(std::size_t more)
+{
+    void* grown = std::realloc(static_cast<void*>(kept), more * sizeof *kept);
+    if (grown == nullptr)
+        return false;
+    kept = static_cast<void**>(grown);
+    room = more;
+    return true;
+}
+
 // Notes a record allocated during a run; false when there is no memory for the note.
 bool keep(void* record)
 {
-    if (count == room) {
-        const std::size_t more = room == 0 ? 256 : room * 2;
-        void* grown = std::realloc(static_cast<void*>(kept), more * sizeof *kept);
-        if (grown == nullptr)
-            return false;
-        kept = static_cast<void**>(grown);
-        room = more;
-    }
+    if (count == room && !reserve(room * 2))
+        return false;
     kept[count++] = record;
     return true;
 }
@@ -136,11 +141,15 @@ extern "C" [[noreturn]] void __wrap_exit(int status)
     std::longjmp(ending, 1);
 }
 
-// Lets the standard streams leave C's stdio once, before any run: the program's own call
-// at each run then changes no buffer, and each run gets its own.
+// Prepares the process before any run. The standard streams leave C's stdio once, so
+// that the program's own call at each run changes no buffer and each run gets its own;
+// and the list of records has room for more than most inputs add, so that a run seldom
+// takes a path that the same input did not take the first time.
 extern "C" int LLVMFuzzerInitialize(int* /*argc*/, char*** /*argv*/)
 {
     std::ios::sync_with_stdio(false);
+    if (!reserve(4096))
+        std::abort();
     return 0;
 }
 
