@@ -26,9 +26,9 @@ sleep 1  # a time stamp taken from the clock would differ
 package second-folder 077
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
 name="roster_${version}_$(dpkg --print-architecture).deb"
-deb="$work/first/$name"
-[ -f "$deb" ] || fail "no $name; cpack made: $(cd "$work/first" && echo ./*.deb)"
-cmp "$deb" "$work/second-folder/$name" || fail "two builds of the same sources gave different packages"
+deb="$work/second-folder/$name"  # the one built at umask 077
+[ -f "$deb" ] || fail "no $name; cpack made: $(cd "$work/second-folder" && echo ./*.deb)"
+cmp "$deb" "$work/first/$name" || fail "two builds of the same sources gave different packages"
 
 # The fields.
 field() { dpkg-deb -f "$deb" "$1"; }
