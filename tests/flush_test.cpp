@@ -54,9 +54,9 @@ TEST(Flush, OneWriteAtEachLineEndAndAtEachReadWithOutputWaiting)
         lines += line + '\n';
         counted += line.find("write(1,") != std::string::npos ? 1 : 0;
     }
-    std::remove(script.c_str());
-    std::remove(log.c_str());
-    rmdir(directory);
+    (void)std::remove(script.c_str());
+    (void)std::remove(log.c_str());
+    (void)rmdir(directory);
 
     if (s.status == 77)
         GTEST_SKIP() << "strace is not installed (Debian: strace)";

@@ -75,33 +75,47 @@ std::string utf8(char32_t code)
 // The bytes that separate answers: they end a name rather than stand in it.
 bool blank(char32_t code) { return code == ' ' || (code >= '\t' && code <= '\r'); }
 
-int output = -1;  // the scratch file that the session's standard output goes to
-void output_to_scratch() { dup2(output, 1); }
+// A stretch of code points, both ends included.
+struct span {
+    char32_t low;
+    char32_t high;
+};
 
-TEST(Unicode, ExactlyTheVisibleCharactersAreKeptInNames)
+// Marks the code points of `codes` as refused or not.
+void set(std::vector<bool>& refused, span codes, bool value)
 {
-    if (windows(roster_path()))
-        GTEST_SKIP() << "a million students through wine would take too long; the other builds run this";
+    for (char32_t code = codes.low; code <= codes.high; ++code)
+        refused[code] = value;
+}
+
+// The code points that a name may not hold: the White_Space, Default_Ignorable_Code_Point
+// and Noncharacter_Code_Point characters of Unicode's property files but for the joiners
+// and variation selectors, and the control characters and surrogates; empty when the
+// files cannot be read.
+std::vector<bool> forbidden()
+{
     std::vector<bool> refused(codepoints);
     if (!mark(proplist, {"White_Space", "Noncharacter_Code_Point"}, refused) ||
         !mark(derived, {"Default_Ignorable_Code_Point"}, refused))
-        GTEST_SKIP() << "Unicode's property files are not in /usr/share/unicode (Debian: unicode-data)";
-    // The joiners and the variation selectors, which scripts and emoji need, are kept.
-    for (char32_t code : {0x200c, 0x200d})
-        refused[code] = false;
-    for (auto [low, high] : {std::pair<char32_t, char32_t>{0x180b, 0x180f}, {0xfe00, 0xfe0f}, {0xe0100, 0xe01ef}})
-        for (char32_t code = low; code <= high; ++code)
-            refused[code] = false;
-    // The control characters (C0, DEL, C1) and the surrogates, which UTF-8 cannot hold.
-    for (char32_t code = 0; code < codepoints; ++code)
-        if (code < 0x20 || (code >= 0x7f && code <= 0x9f) || (code >= 0xd800 && code <= 0xdfff))
-            refused[code] = true;
+        return {};
+    set(refused, {0x200c, 0x200d}, false);  // the joiners
+    set(refused, {0x180b, 0x180f}, false);  // the variation selectors
+    set(refused, {0xfe00, 0xfe0f}, false);
+    set(refused, {0xe0100, 0xe01ef}, false);
+    set(refused, {0x0000, 0x001f}, true);  // the control characters: C0, DEL, C1
+    set(refused, {0x007f, 0x009f}, true);
+    set(refused, {0xd800, 0xdfff}, true);  // the surrogates, which UTF-8 cannot hold
+    return refused;
+}
 
-    // Each name is "a" and the character, on a line of its own with its number and average.
-    // A refused name drops the rest of its line, and the next line adds "b" instead; after
-    // a name that is kept, that next line is refused at the menu.
+// A session that adds each code point as the second character of a name, "a" and the
+// character, on a line of its own with its number and average, then lists the roster;
+// `listing` is what the listing must be. A refused name drops the rest of its line, and
+// the next line adds "b" instead; after a name that is kept, that next line is refused
+// at the menu.
+std::string everycharacter(const std::vector<bool>& refused, std::string& listing)
+{
     std::string input;
-    std::string listing;
     for (char32_t code = 0; code < codepoints; ++code) {
         if (blank(code))
             continue;
@@ -109,7 +123,38 @@ TEST(Unicode, ExactlyTheVisibleCharactersAreKeptInNames)
         input += "1 " + name + " 1 1\nb 0 0\n";
         listing += refused[code] ? "b / 0 // 0\n" : name + " / 1 // 1\n";
     }
-    input += "3\n5\n";
+    return input + "3\n5\n";
+}
+
+// The last `size` bytes of the file open as `fd`; fewer when it is shorter.
+std::string tail(int fd, std::size_t size)
+{
+    std::string bytes(size, '\0');
+    const off_t end = lseek(fd, 0, SEEK_END);
+    const ssize_t got = pread(fd, bytes.data(), size, end - static_cast<off_t>(size));
+    bytes.resize(got < 0 ? 0 : static_cast<std::size_t>(got));
+    return bytes;
+}
+
+// The line of `text` that holds the byte at `at`.
+std::string lineat(const std::string& text, std::size_t at)
+{
+    const std::size_t start = at == 0 ? 0 : text.rfind('\n', at - 1) + 1;
+    return text.substr(start, text.find('\n', start) - start);
+}
+
+int output = -1;  // the scratch file that the session's standard output goes to
+void output_to_scratch() { dup2(output, 1); }
+
+TEST(Unicode, ExactlyTheVisibleCharactersAreKeptInNames)
+{
+    if (windows(roster_path()))
+        GTEST_SKIP() << "a million students through wine would take too long; the other builds run this";
+    const std::vector<bool> refused = forbidden();
+    if (refused.empty())
+        GTEST_SKIP() << "Unicode's property files are not in /usr/share/unicode (Debian: unicode-data)";
+    std::string listing;
+    const std::string input = everycharacter(refused, listing);
 
     char path[] = "/tmp/roster-test-XXXXXX";
     output = mkstemp(path);
@@ -118,25 +163,18 @@ TEST(Unicode, ExactlyTheVisibleCharactersAreKeptInNames)
     setup how;
     how.seconds = 120;
     how.child = output_to_scratch;
-    session s = run(input, how);
+    const session s = run(input, how);
+    const std::string listed = tail(output, listing.size() + text::menu.size());
+    close(output);
     ASSERT_TRUE(ends(s, 1));
 
-    // The listing is at the end, between the last two menus.
-    std::string tail(listing.size() + text::menu.size(), '\0');
-    const off_t size = lseek(output, 0, SEEK_END);
-    const ssize_t got = pread(output, tail.data(), tail.size(), size - static_cast<off_t>(tail.size()));
-    close(output);
-    ASSERT_EQ(got, static_cast<ssize_t>(tail.size()));
-    ASSERT_EQ(tail.substr(listing.size()), text::menu);
+    // The listing is at the end, before the last menu.
+    ASSERT_EQ(listed.size(), listing.size() + text::menu.size());
+    ASSERT_EQ(listed.substr(listing.size()), text::menu);
     const std::size_t differs = static_cast<std::size_t>(
-        std::mismatch(listing.begin(), listing.end(), tail.begin()).first - listing.begin());
-    if (differs == listing.size())
-        return;
-    std::size_t line = differs;  // where the first line that differs begins
-    while (line > 0 && listing[line - 1] != '\n')
-        --line;
-    ADD_FAILURE() << "the first line that differs: expected \"" << listing.substr(line, listing.find('\n', line) - line)
-                  << "\", listed \"" << tail.substr(line, tail.find('\n', line) - line) << "\"";
+        std::mismatch(listing.begin(), listing.end(), listed.begin()).first - listing.begin());
+    EXPECT_EQ(differs, listing.size()) << "the first line that differs: expected \"" << lineat(listing, differs)
+                                       << "\", listed \"" << lineat(listed, differs) << "\"";
 }
 
 }  // namespace
