@@ -35,12 +35,14 @@ TEST(Flush, OneWriteAtEachLineEndAndAtEachReadWithOutputWaiting)
     const int writes = 4 * 3 + 2 * 3 + 2;
 
     // roster is started through a script that runs it under strace, or ends with 77 when
-    // there is no strace.
+    // there is no strace. LeakSanitizer cannot work under strace, so a sanitized build
+    // runs without it here.
     char directory[] = "/tmp/roster-test-XXXXXX";
     ASSERT_NE(mkdtemp(directory), nullptr);
     const std::string script = std::string(directory) + "/strace-roster";
     const std::string log = std::string(directory) + "/trace";
-    std::ofstream(script) << "#!/bin/sh\ncommand -v strace > /dev/null || exit 77\nexec strace -f -qq -e trace=write -o "
+    std::ofstream(script) << "#!/bin/sh\ncommand -v strace > /dev/null || exit 77\n"
+                          << "ASAN_OPTIONS=${ASAN_OPTIONS:-}:detect_leaks=0 exec strace -f -qq -e trace=write -o "
                           << quoted(log) << " " << quoted(roster_path()) << "\n";
     chmod(script.c_str(), 0700);
     setup how;
