@@ -11,6 +11,12 @@ for tool in rpmbuild rpmlint rpm2cpio cpio; do
   command -v "$tool" >/dev/null || { echo "skipped: $tool is not installed (Debian: rpm rpmlint cpio)"; exit 77; }
 done
 
+# The package is built here from the sources; another build under test changes nothing in it.
+if [ -n "${ROSTER_UNDER_TEST:-}" ]; then
+  echo "skipped: the package is built from the sources, not from the build under test ($ROSTER_UNDER_TEST)"
+  exit 77
+fi
+
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*"; exit 1; }
