@@ -5,31 +5,17 @@
 # its changelog and manual page, the unpacked roster on a short session, what
 # hardening-check says of it, and lintian with not a single tag, pedantic and
 # informational ones included.
+# Usage: package.sh SOURCE-DIR BUILD-DIR
 set -u
 source=$1
 build=$2
-for tool in dpkg-deb lintian; do
-  command -v "$tool" >/dev/null || { echo "skipped: $tool is not installed (Debian: ${tool%-deb})"; exit 77; }
-done
+# shellcheck source=tests/packaging.sh
+. "$(dirname "$0")/packaging.sh"
+needs "dpkg lintian" dpkg-deb lintian
 
-# The package is built here from the sources; another build under test changes nothing in it.
-if [ -n "${ROSTER_UNDER_TEST:-}" ]; then
-  echo "skipped: the package is built from the sources, not from the build under test ($ROSTER_UNDER_TEST)"
-  exit 77
-fi
-
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-fail() { echo "FAIL: $*"; exit 1; }
-
-# Configures, builds and packages the sources in folder $1 at umask $2.
-package() {
-  (umask "$2" && cmake -S "$source" -B "$work/$1" -DBUILD_TESTING=OFF && cmake --build "$work/$1" &&
-    cd "$work/$1" && cpack -G DEB) > "$work/$1.log" 2>&1 || { cat "$work/$1.log"; fail "no package made in $1"; }
-}
-package first 022
+package first 022 DEB
 sleep 1  # a time stamp taken from the clock would differ
-package second-folder 077
+package second-folder 077 DEB
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
 name="roster_${version}_$(dpkg --print-architecture).deb"
 deb="$work/second-folder/$name"  # the one built at umask 077

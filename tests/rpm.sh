@@ -7,22 +7,11 @@
 set -u
 source=$1
 build=$2
-for tool in rpmbuild rpmlint rpm2cpio cpio; do
-  command -v "$tool" >/dev/null || { echo "skipped: $tool is not installed (Debian: rpm rpmlint cpio)"; exit 77; }
-done
+# shellcheck source=tests/packaging.sh
+. "$(dirname "$0")/packaging.sh"
+needs "rpm rpmlint cpio" rpmbuild rpmlint rpm2cpio cpio
 
-# The package is built here from the sources; another build under test changes nothing in it.
-if [ -n "${ROSTER_UNDER_TEST:-}" ]; then
-  echo "skipped: the package is built from the sources, not from the build under test ($ROSTER_UNDER_TEST)"
-  exit 77
-fi
-
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-fail() { echo "FAIL: $*"; exit 1; }
-
-(umask 077 && cmake -S "$source" -B "$work/build" -DBUILD_TESTING=OFF && cmake --build "$work/build" &&
-    cd "$work/build" && cpack -G RPM) > "$work/build.log" 2>&1 || { cat "$work/build.log"; fail "no RPM made"; }
+package build 077 RPM
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
 name="roster-$version-1.$(uname -m).rpm"
 rpm="$work/build/$name"

@@ -1,0 +1,30 @@
+# shellcheck shell=bash
+# What the package tests share, sourced by them: a scratch folder, failing with a
+# message, skipping where a tool is missing, and making a package from the sources in
+# $source.
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+fail() { echo "FAIL: $*"; exit 1; }
+
+# Skips the test (status 77) unless every tool after $1 is installed ($1 names the Debian
+# packages that have them), and when the tests run against another build: a package is
+# made here from the sources, which that build changes nothing in.
+needs() {
+  local packages=$1 tool
+  shift
+  for tool in "$@"; do
+    command -v "$tool" >/dev/null || { echo "skipped: $tool is not installed (Debian: $packages)"; exit 77; }
+  done
+  if [ -n "${ROSTER_UNDER_TEST:-}" ]; then
+    echo "skipped: the package is made from the sources, not from the build under test ($ROSTER_UNDER_TEST)"
+    exit 77
+  fi
+}
+
+# Configures, builds and packages the sources with cpack's generator $3 in the scratch
+# folder $1, at umask $2.
+package() {
+  (umask "$2" && cmake -S "${source:?}" -B "$work/$1" -DBUILD_TESTING=OFF && cmake --build "$work/$1" &&
+    cd "$work/$1" && cpack -G "$3") > "$work/$1.log" 2>&1 || { cat "$work/$1.log"; fail "no package made in $1"; }
+}
