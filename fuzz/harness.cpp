@@ -94,9 +94,17 @@ protected:
 // Every form of new and delete goes to malloc and free, so that the sanitizers see one
 // kind of allocation throughout; new (std::nothrow) during a run also keeps the record.
 
+namespace {
+
+// A block of `size` bytes from malloc, or null; a request for none still gets a block of
+// its own, as new must give.
+void* allocate(std::size_t size) { return std::malloc(size == 0 ? 1 : size); }
+
+}  // namespace
+
 void* operator new(std::size_t size, const std::nothrow_t& /*tag*/) noexcept
 {
-    void* block = std::malloc(size == 0 ? 1 : size);
+    void* block = allocate(size);
     if (block != nullptr && running && !keep(block)) {
         std::free(block);
         return nullptr;
@@ -106,14 +114,14 @@ void* operator new(std::size_t size, const std::nothrow_t& /*tag*/) noexcept
 
 void* operator new(std::size_t size)
 {
-    void* block = std::malloc(size == 0 ? 1 : size);
+    void* block = allocate(size);
     if (block == nullptr)
         throw std::bad_alloc();
     return block;
 }
 
 void* operator new[](std::size_t size) { return operator new(size); }
-void* operator new[](std::size_t size, const std::nothrow_t& /*tag*/) noexcept { return std::malloc(size == 0 ? 1 : size); }
+void* operator new[](std::size_t size, const std::nothrow_t& /*tag*/) noexcept { return allocate(size); }
 
 void operator delete(void* block) noexcept
 {
@@ -169,7 +177,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     release();
     std::cin.rdbuf(stdinbuf);
     std::cout.rdbuf(stdoutbuf);
-    std::cin.clear();
-    std::cout.clear();
     return 0;
 }

@@ -6,11 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib>
 #include <fstream>
 #include <set>
-#include <stdexcept>
 #include <string>
 #include <unistd.h>
 #include <vector>
