@@ -189,9 +189,10 @@ TEST(RandomSessions, DamagedOnesGiveTheSameBytesFromEveryBuild)
         here.launcher = nullptr;
         session expected = run(windows(roster_path()) ? input.substr(0, input.find('\x1a')) : input, here);
         session s = run(input);
-        ASSERT_EQ(s.out, expected.out) << "seed " << seed << ", input:\n"
+        ASSERT_TRUE(ends(s, expected.status)) << "seed " << seed << ", input:\n"
+                                              << input;
+        ASSERT_EQ(s.out, expected.out) << "seed " << seed << ", standard error \"" << s.err << "\", input:\n"
                                        << input;
-        ASSERT_EQ(s.status, expected.status) << "seed " << seed;
     }
 }
 
