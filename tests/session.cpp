@@ -5,6 +5,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <iostream>
 #include <poll.h>
 #include <stdexcept>
 #include <sys/wait.h>
@@ -154,7 +155,10 @@ const char* roster_path()
     return other != nullptr && *other != '\0' ? other : ROSTER_PATH;
 }
 
-session run(const std::string& input, const setup& how)
+namespace {
+
+// One run of roster on `input`, as `how` says.
+session attempt(const std::string& input, const setup& how)
 {
     scratch in;
     write_all(in.fd, input);
@@ -173,6 +177,25 @@ session run(const std::string& input, const setup& how)
     if (windows(how.program)) {
         result.out = unix_lines(result.out);
         result.err = unix_lines(result.err);
+    }
+    return result;
+}
+
+}  // namespace
+
+session run(const std::string& input, const setup& how)
+{
+    // roster writes its menu before it reads anything, and only a failed write keeps it
+    // from doing so (status 2). A run under a launcher that wrote nothing at all, with any
+    // other end, did not get as far as roster's first write: CI has seen wine end so once
+    // in about a thousand starts, unexplained. Such a run is started again, twice at most,
+    // and each new start is noted in the test's log with how the failed one ended.
+    session result = attempt(input, how);
+    for (int again = 0; again < 2 && how.launcher != nullptr && result.out.empty() && result.status != 2; ++again) {
+        std::cerr << "note: " << how.launcher << " wrote nothing and ended with status " << result.status
+                  << (result.hung ? " (killed at the time limit)" : "") << "; standard error \"" << result.err
+                  << "\"; started again\n";
+        result = attempt(input, how);
     }
     return result;
 }
