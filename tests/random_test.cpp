@@ -191,7 +191,7 @@ TEST(RandomSessions, DamagedOnesGiveTheSameBytesFromEveryBuild)
         session s = run(input);
         ASSERT_TRUE(ends(s, expected.status)) << "seed " << seed << ", input:\n"
                                               << input;
-        ASSERT_EQ(s.out, expected.out) << "seed " << seed << ", standard error \"" << s.err << "\", input:\n"
+        ASSERT_EQ(s.out, expected.out) << "seed " << seed << ", input:\n"
                                        << input;
     }
 }
