@@ -44,10 +44,7 @@ members=$(ar tv "$deb" | awk '{ print $1 }' | sort -u)
 
 # Unpacked, it works (arguments are ignored); its page and its changelog carry the version.
 dpkg-deb -x "$deb" "$work/root"
-listing=$(printf '1 Ann 7 17.5\n3\n5\n' | "$work/root/usr/bin/roster" --version)
-status=$?
-[ "$status" -eq 1 ] || fail "the unpacked roster ended with status $status"
-grep -q '^ Pleas select a prosses : Ann / 7 // 17.5$' <<< "$listing" || fail "the unpacked roster did not list Ann:"$'\n'"$listing"
+lists_ann "$work/root/usr/bin/roster" --version
 zcat "$work/root/usr/share/man/man1/roster.1.gz" | head -1 | grep -q "\"roster $version\"" ||
   fail "the manual page does not carry version $version"
 zcat "$work/root/usr/share/doc/roster/changelog.gz" | head -1 | grep -qxF "roster ($version) unstable; urgency=medium" ||

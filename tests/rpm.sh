@@ -40,10 +40,7 @@ grep -q ' 0 errors, 0 warnings' "$work/rpmlint.log" || fail "rpmlint:"$'\n'"$(ca
 # Unpacked, it works.
 mkdir "$work/root"
 (cd "$work/root" && rpm2cpio "$rpm" | cpio -idm --quiet) || fail "the RPM does not unpack"
-listing=$(printf '1 Ann 7 17.5\n3\n5\n' | "$work/root/usr/bin/roster")
-status=$?
-[ "$status" -eq 1 ] || fail "the unpacked roster ended with status $status"
-grep -q '^ Pleas select a prosses : Ann / 7 // 17.5$' <<< "$listing" || fail "the unpacked roster did not list Ann:"$'\n'"$listing"
+lists_ann "$work/root/usr/bin/roster"
 
 # Installed into a scratch root and removed again. The root has no C library in rpm's
 # database, which is why dependencies are not checked.
