@@ -1,6 +1,7 @@
 // roster: keeps a roster of students (name, student number, average mark) for one
 // run, worked through a numbered menu on standard input and output.
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
@@ -9,28 +10,328 @@
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
-#include <limits>
 #include <new>
+#include <streambuf>
 #include <system_error>
+
+// ---- The standard streams ----------------------------------------------------
+//
+// The dialogue reads std::cin and writes std::cout and knows nothing of what lies under
+// them. This section, the program's one use of the system beyond the standard library,
+// gives each platform the buffers it needs:
+// - On POSIX systems both streams get a buffer of the program's own on read(2) and
+//   write(2): one system call fills it, one delivers it at each flush, as the library's
+//   file buffers do, without their locale and bookkeeping around every call.
+// - On Windows a standard stream that is a console gets a buffer on the console's own
+//   UTF-16 interface (ReadConsoleW, WriteConsoleW). Through the byte interface a console
+//   turns what is typed into its code page before the program sees it, and shows what is
+//   written in that code page, so a name would be stored and shown as letters nobody
+//   typed. A pipe or a file keeps the library's buffer: bytes, with CR LF line ends.
+// - The in-process fuzzing build (ROSTER_INPROCESS) keeps the buffers its harness gives.
+
+#ifdef _WIN32
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
+#else
+#include <unistd.h>
+#endif
 
 namespace {
 
+// A buffer under one of the process's standard streams: standard input (0), which it
+// reads, or standard output (1), which it writes. The end of input, once met, is final;
+// a failed read or write is kept with the system's reason, for the end of the run to name.
+class channel : public std::streambuf {
+public:
+    explicit channel(int stream);
+    channel(const channel&) = delete;
+    channel& operator=(const channel&) = delete;
+    ~channel() override = default;
+
+    // The system's reason why a read or write failed; null while none has.
+    const char* fault() const;
+
+protected:
+    int_type underflow() override;
+    int_type overflow(int_type c) override;
+    int sync() override;
+
+private:
+    bool pull();  // reads more input into the buffer; false at the end or on failure
+    bool push();  // writes out what the buffer holds; false on failure
+#ifdef _WIN32
+    bool fail(DWORD code);  // keeps the system's code for a failure and its text; false
+#endif
+
+    static constexpr std::size_t size = 8192;
+    char bytes[size];    // input read and not yet taken, or output not yet written
+    bool ended = false;  // true once the end of input has been met
+#ifdef _WIN32
+    HANDLE handle;            // the console
+    DWORD error = 0;          // the system's code for the failure; 0 while none
+    char reason[256];         // its text
+    wchar_t high = 0;         // a high surrogate read whose low half has not come yet
+    wchar_t units[2 * size];  // UTF-16 on its way from or to the console
+#else
+    int fd;         // the file descriptor
+    int error = 0;  // errno of the failure; 0 while none
+#endif
+};
+
+channel::int_type channel::underflow()
+{
+    if (gptr() == egptr() && (ended || !pull()))
+        return traits_type::eof();
+    return traits_type::to_int_type(*gptr());
+}
+
+channel::int_type channel::overflow(int_type c)
+{
+    if (!push())
+        return traits_type::eof();
+    if (!traits_type::eq_int_type(c, traits_type::eof())) {
+        *pptr() = traits_type::to_char_type(c);
+        pbump(1);
+    }
+    return traits_type::not_eof(c);
+}
+
+int channel::sync() { return push() ? 0 : -1; }
+
+#ifdef _WIN32
+
+channel::channel(int stream) : handle(GetStdHandle(stream == 0 ? STD_INPUT_HANDLE : STD_OUTPUT_HANDLE))
+{
+    setg(bytes, bytes, bytes);
+    setp(bytes, bytes + size);
+}
+
+const char* channel::fault() const { return error != 0 ? reason : nullptr; }
+
+bool channel::fail(DWORD code)
+{
+    error = code;
+    if (FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, code, 0, reason,
+                       sizeof reason, nullptr) == 0)
+        (void)std::snprintf(reason, sizeof reason, "system error %lu", static_cast<unsigned long>(code));
+    for (std::size_t end = std::strlen(reason); end > 0 && std::strchr(" .\r\n", reason[end - 1]) != nullptr; --end)
+        reason[end - 1] = '\0';
+    return false;
+}
+
+// True when standard stream `stream` (0 or 1) is a console, which a channel reads or
+// writes; a pipe or a file keeps the library's buffer.
+bool ours(int stream)
+{
+    DWORD mode = 0;
+    return GetConsoleMode(GetStdHandle(stream == 0 ? STD_INPUT_HANDLE : STD_OUTPUT_HANDLE), &mode) != 0;
+}
+
+// Writes `code`, a UTF-16 unit or a whole character, at `out` in UTF-8 and returns the
+// position after it. A lone surrogate is written as if it were a character: bytes that
+// are not UTF-8, which no answer accepts, rather than a character nobody typed.
+char* encode(char32_t code, char* out)
+{
+    auto put = [&](unsigned value) { *out++ = static_cast<char>(value); };
+    if (code < 0x80) {
+        put(code);
+    } else if (code < 0x800) {
+        put(0xc0U | code >> 6U);
+        put(0x80U | (code & 0x3fU));
+    } else if (code < 0x10000) {
+        put(0xe0U | code >> 12U);
+        put(0x80U | (code >> 6U & 0x3fU));
+        put(0x80U | (code & 0x3fU));
+    } else {
+        put(0xf0U | code >> 18U);
+        put(0x80U | (code >> 12U & 0x3fU));
+        put(0x80U | (code >> 6U & 0x3fU));
+        put(0x80U | (code & 0x3fU));
+    }
+    return out;
+}
+
+// Reads what the console gives, UTF-16, into the buffer as UTF-8. A surrogate pair split
+// between two reads is joined. Ctrl-Z ends the input where it is typed, as it does for
+// Windows programs that read bytes.
+bool channel::pull()
+{
+    const DWORD most = size / 4 - 1;  // every unit takes 3 bytes at most, a held one 3 more
+    while (!ended) {
+        DWORD count = 0;
+        if (ReadConsoleW(handle, units, most, &count, nullptr) == 0)
+            return fail(GetLastError());
+        ended = count == 0;
+        char* out = bytes;
+        for (DWORD i = 0; i < count && !ended; ++i) {
+            const char32_t unit = units[i];
+            if (high != 0 && unit >= 0xdc00 && unit <= 0xdfff) {
+                out = encode(0x10000 + ((high - 0xd800U) << 10U) + (unit - 0xdc00U), out);
+                high = 0;
+                continue;
+            }
+            if (high != 0)
+                out = encode(high, out);
+            high = unit >= 0xd800 && unit <= 0xdbff ? static_cast<wchar_t>(unit) : 0;
+            ended = unit == 0x1a;
+            if (high == 0 && !ended)
+                out = encode(unit, out);
+        }
+        if (ended && high != 0) {
+            out = encode(high, out);
+            high = 0;
+        }
+        if (out != bytes) {
+            setg(bytes, bytes, out);
+            return true;
+        }
+    }
+    return false;
+}
+
+// How many bytes at the end of `text` begin a UTF-8 character that is not whole yet.
+std::size_t unfinished(const char* text, std::size_t length)
+{
+    for (std::size_t back = 1; back <= 3 && back <= length; ++back) {
+        const auto c = static_cast<unsigned char>(text[length - back]);
+        if ((c & 0xc0U) != 0x80U) {
+            const std::size_t whole = c >= 0xf0 ? 4 : c >= 0xe0 ? 3
+                                                  : c >= 0xc0   ? 2
+                                                                : 1;
+            return whole > back ? back : 0;
+        }
+    }
+    return 0;
+}
+
+// Writes what the buffer holds to the console in one call, as UTF-16 with CR LF line
+// ends; the bytes of a character not yet whole stay for the next time.
+bool channel::push()
+{
+    const std::size_t length = static_cast<std::size_t>(pptr() - pbase());
+    const std::size_t held = unfinished(pbase(), length);
+    const char* const whole = pptr() - held;
+    wchar_t* out = units;
+    for (const char* p = pbase(); p != whole;) {
+        const char* const line = std::find(p, whole, '\n');
+        if (line != p)
+            out += MultiByteToWideChar(CP_UTF8, 0, p, static_cast<int>(line - p), out,
+                                       static_cast<int>(units + 2 * size - out));
+        if (line != whole) {
+            *out++ = L'\r';
+            *out++ = L'\n';
+        }
+        p = line == whole ? whole : line + 1;
+    }
+    for (const wchar_t* p = units; p != out;) {
+        DWORD written = 0;
+        const BOOL wrote = WriteConsoleW(handle, p, static_cast<DWORD>(out - p), &written, nullptr);
+        if (wrote == 0 || written == 0)
+            return fail(wrote == 0 ? GetLastError() : ERROR_WRITE_FAULT);
+        p += written;
+    }
+    std::memmove(bytes, whole, held);
+    setp(bytes, bytes + size);
+    pbump(static_cast<int>(held));
+    return true;
+}
+
+#else
+
+channel::channel(int stream) : fd(stream)
+{
+    setg(bytes, bytes, bytes);
+    setp(bytes, bytes + size);
+}
+
+const char* channel::fault() const { return error != 0 ? std::strerror(error) : nullptr; }
+
+// True for both standard streams: a channel reads and writes them all.
+bool ours(int /*stream*/) { return true; }
+
+// Reads what one read(2) gives into the buffer.
+bool channel::pull()
+{
+    for (;;) {
+        const ssize_t got = read(fd, bytes, size);
+        if (got > 0) {
+            setg(bytes, bytes, bytes + got);
+            return true;
+        }
+        if (got == 0 || errno != EINTR) {
+            ended = true;
+            error = got == 0 ? 0 : errno;
+            return false;
+        }
+    }
+}
+
+// Writes what the buffer holds with write(2): one call, unless the system takes less.
+bool channel::push()
+{
+    for (const char* p = pbase(); p != pptr();) {
+        const ssize_t put = write(fd, p, static_cast<std::size_t>(pptr() - p));
+        if (put > 0) {
+            p += put;
+        } else if (put == 0 || errno != EINTR) {
+            error = put == 0 ? EIO : errno;
+            return false;
+        }
+    }
+    setp(bytes, bytes + size);
+    return true;
+}
+
+#endif
+
+// The buffers under std::cin and std::cout for as long as it lives. `main` keeps it to
+// the end of the process, past the library's last flush of std::cout at exit.
+class streams {
+#ifndef ROSTER_INPROCESS
+    channel input{0};   // under std::cin, where this platform reads through it
+    channel output{1};  // under std::cout, where this platform writes through it
+#endif
+
+public:
+    streams();
+};
+
+// Puts the buffers under the standard streams, where this platform uses them.
+streams::streams()
+{
+#ifndef ROSTER_INPROCESS
+    if (ours(0))
+        std::cin.rdbuf(&input);
+    if (ours(1))
+        std::cout.rdbuf(&output);
+#endif
+}
+
+// The system's reason why the last read or write on `stream` failed: as its buffer kept
+// it when that is the program's own, otherwise as errno has it; null when none failed.
+const char* fault(const std::ios& stream, int error)
+{
+    const auto* own = dynamic_cast<const channel*>(stream.rdbuf());
+    if (own != nullptr)
+        return own->fault();
+    return error != 0 ? std::strerror(error) : nullptr;
+}
+
 // ---- How the run ends ------------------------------------------------------
 //
-// Every end of the run is decided here. A normal end (choice 5, the end of input)
-// has exit status 1. Trouble (a failed read or write, memory running out) is never
-// passed off as a normal end: it is named on standard error and the status is 2.
-// The reason given is that of the call that failed first, kept before anything else
-// can change `errno`.
+// Every end of the run is decided here. A normal end (choice 5, the end of input) has
+// exit status 1. Trouble (a failed read or write, memory running out) is never passed
+// off as a normal end: it is named on standard error and the status is 2. The reason
+// given is that of the call that failed first, kept before anything else can change it.
 
-// Ends the run with status 2 after one line on standard error naming what failed,
-// and the system's reason for `error` when there is one.
-[[noreturn]] void trouble(const char* what, int error = 0)
+// Ends the run with status 2 after one line on standard error naming what failed, and
+// the system's reason `why` when there is one.
+[[noreturn]] void trouble(const char* what, const char* why = nullptr)
 {
     std::cout.flush();  // whatever can still be shown is shown first
     std::cerr << "roster: " << what;
-    if (error != 0)
-        std::cerr << ": " << std::strerror(error);
+    if (why != nullptr)
+        std::cerr << ": " << why;
     std::cerr << std::endl;
     std::exit(2);
 }
@@ -39,7 +340,7 @@ namespace {
 void deliver()
 {
     if (!std::cout.flush())
-        trouble("standard output", errno);
+        trouble("standard output", fault(std::cout, errno));
 }
 
 // Ends a line of standard output: a line feed, delivered at once.
@@ -59,11 +360,10 @@ std::ostream& lineend(std::ostream& out)
 
 // Ends the run when standard input has nothing more to give: trouble when a read
 // failed, otherwise a normal end on a line of its own, left for the shell's prompt.
-// libc++ reads through C's `stdin` and marks a failed read there, so both are asked.
 [[noreturn]] void endofinput()
 {
-    if (std::cin.bad() || std::ferror(stdin) != 0)
-        trouble("standard input", errno);
+    if (const char* why = fault(std::cin, 0))
+        trouble("standard input", why);
     std::cout << '\n';
     finish();
 }
@@ -71,10 +371,12 @@ std::ostream& lineend(std::ostream& out)
 // ---- Reading answers -------------------------------------------------------
 //
 // Every answer the user types goes through `take`, so a wrong answer is met the
-// same way everywhere: it is refused with a message, the rest of its line is
-// dropped and the question is asked again. An answer is taken whole or not at all.
+// same way everywhere: it is refused with a message saying what was wrong, the rest of
+// its line is dropped and the question is asked again. An answer is taken whole or not
+// at all. Answers are read from standard input's buffer byte by byte.
 
 const std::size_t longest = 255;  // the longest answer read; a longer one is refused
+const int eof = std::char_traits<char>::eof();
 
 // True for the bytes that separate answers: space, tab, line feed, carriage return,
 // vertical tab and form feed.
@@ -83,39 +385,63 @@ bool blank(int c)
     return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
 }
 
+// The byte at the reading position of `in`, or eof at the end of input. The library's
+// file buffer, which Windows keeps for pipes and files, throws when a read fails: that
+// is trouble.
+int peek(std::streambuf& in)
+{
+    try {
+        return in.sgetc();
+    } catch (const std::ios_base::failure&) {
+        trouble("standard input", fault(std::cin, errno));
+    }
+}
+
 // Reads the next answer, the bytes up to a blank or the end of input, into `word`,
 // zero-terminated, and returns its length; more than `longest` for an answer that goes
 // on longer. The blank after it stays unread. At the end of input the run ends.
-std::size_t readanswer(char (&word)[longest + 1])
+std::size_t readanswer(std::streambuf& in, char (&word)[longest + 1])
 {
-    deliver();  // the question is on screen before the program waits for its answer
-    int c = std::cin.get();
-    while (blank(c))
-        c = std::cin.get();
-    if (c == std::char_traits<char>::eof())
+    int c = peek(in);
+    for (; blank(c); c = peek(in))
+        in.sbumpc();
+    if (c == eof)
         endofinput();
     std::size_t length = 0;
-    for (; c != std::char_traits<char>::eof() && !blank(c); c = std::cin.get()) {
+    for (; c != eof && !blank(c); c = peek(in)) {
         if (length == longest)
             return length + 1;
         word[length++] = static_cast<char>(c);
+        in.sbumpc();
     }
     word[length] = '\0';
-    if (c != std::char_traits<char>::eof())
-        std::cin.unget();
     return length;
 }
 
-// Reads one answer and gives it to `accept`, which stores it if it is acceptable.
-// True for an accepted answer; false after refusing it with `refusal`.
-template <class Accept>
-bool take(const char* refusal, Accept accept)
+// Drops what is left of the line being read, its line feed included.
+void skipline(std::streambuf& in)
 {
+    for (int c = peek(in); c != eof; c = peek(in)) {
+        in.sbumpc();
+        if (c == '\n')
+            return;
+    }
+}
+
+// Reads one answer, once everything written so far is on screen, and gives it to
+// `check`, which stores it and gives null when it is acceptable, or else says why not.
+// True for an accepted answer; false after refusing it with what `check` said.
+template <class Check>
+bool take(Check check)
+{
+    deliver();
+    std::streambuf& in = *std::cin.rdbuf();
     char word[longest + 1];
-    const std::size_t length = readanswer(word);
-    if (length <= longest && accept(word, word + length))
+    const std::size_t length = readanswer(in, word);
+    const char* refusal = check(word, length);
+    if (refusal == nullptr)
         return true;
-    std::cin.ignore(std::numeric_limits<std::streamsize>::max(), '\n');
+    skipline(in);
     std::cout << refusal << lineend;
     return false;
 }
@@ -134,10 +460,13 @@ const char* sign(const char* p, const char* end)
     return p != end && (*p == '+' || *p == '-') ? p + 1 : p;
 }
 
-// True, with the number in `value`, when the answer from `word` to `end` is a whole
-// number in the range of `int`: an optional sign and decimal digits.
-bool whole(const char* word, const char* end, int& value)
+// True, with the number in `value`, when the answer `word` of `length` bytes is a
+// whole number in the range of `int`: an optional sign and decimal digits.
+bool whole(const char* word, std::size_t length, int& value)
 {
+    if (length > longest)
+        return false;
+    const char* end = word + length;
     const char* start = sign(word, end);
     if (start == end || digits(start, end) != end)
         return false;
@@ -147,13 +476,16 @@ bool whole(const char* word, const char* end, int& value)
 // Reads a whole number in the range of `int`; a wrong answer is met with `refusal`.
 bool take(int& value, const char* refusal = "\n Please type a whole number from -2147483648 to 2147483647.")
 {
-    return take(refusal, [&](const char* word, const char* end) { return whole(word, end, value); });
+    return take([&](const char* word, std::size_t length) { return whole(word, length, value) ? nullptr : refusal; });
 }
 
-// True when the answer from `word` to `end` is a decimal number: an optional sign,
+// True when the answer `word` of `length` bytes is a decimal number: an optional sign,
 // digits with an optional decimal point (one digit at least), an optional exponent.
-bool decimal(const char* word, const char* end)
+bool decimal(const char* word, std::size_t length)
 {
+    if (length > longest)
+        return false;
+    const char* end = word + length;
     const char* mantissa = sign(word, end);
     const char* point = digits(mantissa, end);
     const char* fraction = point != end && *point == '.' ? point + 1 : point;
@@ -168,20 +500,37 @@ bool decimal(const char* word, const char* end)
     return power != end && digits(power, end) == end;
 }
 
+// The decimal number `word`, zero-terminated after `length` bytes, rounded once to
+// single precision; infinite when it is too large to hold, and the nearest value that
+// can be held, down to 0, when it is too small. Both ways read by the C locale's rules,
+// whatever the user's locale says: the decimal point is '.'.
+float single(const char* word, std::size_t length)
+{
+#ifdef __cpp_lib_to_chars  // the library reads floating-point numbers with from_chars
+    float value = 0;
+    const char* const start = *word == '+' ? word + 1 : word;
+    const std::from_chars_result read = std::from_chars(start, word + length, value);
+    if (read.ec == std::errc() && read.ptr == word + length)
+        return value;  // other than out of range, which strtof below answers
+#else
+    (void)length;
+#endif
+    return std::strtof(word, nullptr);
+}
+
 // Reads a decimal number that fits in single precision. A value too small to hold is
 // taken as the nearest one that can be held, down to 0.
 bool take(float& value)
 {
-    return take("\n Please type a number such as 17.5 for the average.", [&](const char* word, const char* end) {
-        if (!decimal(word, end))
-            return false;
-        // strtof reads by the C locale, which this program never changes: its decimal
-        // point is '.', whatever the user's own locale says.
-        const float number = std::strtof(word, nullptr);
-        if (!std::isfinite(number))
-            return false;
-        value = number;
-        return true;
+    return take([&](const char* word, std::size_t length) -> const char* {
+        if (decimal(word, length)) {
+            const float number = single(word, length);
+            if (std::isfinite(number)) {
+                value = number;
+                return nullptr;
+            }
+        }
+        return "\n Please type a number such as 17.5 for the average.";
     });
 }
 
@@ -223,81 +572,148 @@ char32_t decode(const char*& p, const char* end)
     return code;
 }
 
-// A stretch of code points, both ends included.
+// What kind of character a name may not hold, as its refusal names it.
+const char* const control = "a control character";
+const char* const space = "a space";
+const char* const invisible = "a character that shows nothing";
+const char* const noncharacter = "a character that is not text";
+
+// A stretch of code points, both ends included, and what they are.
 struct range {
     char32_t low;
     char32_t high;
+    const char* kind;
 };
 
 // The characters a name may not hold, as Unicode 15 has them, in ascending order: the
 // control characters (C0, DEL and C1), which can command a terminal; the White_Space
 // characters of PropList.txt, which make one name look like several words or lines; the
 // Default_Ignorable_Code_Point characters of DerivedCoreProperties.txt, which are
-// invisible or reorder the line (the bidirectional controls among them); and the
-// noncharacters U+FDD0-U+FDEF of PropList.txt. Left out of the ignorable ones: the
-// joiners U+200C and U+200D, the Mongolian free variation selectors and vowel separator
-// U+180B-U+180F and the variation selectors U+FE00-U+FE0F and U+E0100-U+E01EF, without
-// which some scripts and emoji cannot be written.
+// invisible or reorder the line (the bidirectional controls among them); two characters
+// that every font draws blank, U+2800 and U+1D159; and the noncharacters U+FDD0-U+FDEF
+// of PropList.txt. Left out of the ignorable ones: the joiners U+200C and U+200D, the
+// Mongolian free variation selectors and vowel separator U+180B-U+180F and the variation
+// selectors U+FE00-U+FE0F and U+E0100-U+E01EF, without which some scripts and emoji
+// cannot be written; where they may stand is the business of `marks` below.
 const range refused[] = {
-    {0x0000, 0x001f},    // C0 controls
-    {0x007f, 0x00a0},    // DEL, C1 controls (U+0085 is also white space), no-break space
-    {0x00ad, 0x00ad},    // soft hyphen
-    {0x034f, 0x034f},    // combining grapheme joiner
-    {0x061c, 0x061c},    // Arabic letter mark
-    {0x115f, 0x1160},    // Hangul fillers
-    {0x1680, 0x1680},    // Ogham space mark
-    {0x17b4, 0x17b5},    // Khmer inherent vowels
-    {0x2000, 0x200b},    // spaces, zero width space
-    {0x200e, 0x200f},    // left-to-right and right-to-left marks
-    {0x2028, 0x202f},    // line and paragraph separators, embeddings and overrides, narrow space
-    {0x205f, 0x206f},    // medium mathematical space, word joiner, invisible operators, isolates
-    {0x3000, 0x3000},    // ideographic space
-    {0x3164, 0x3164},    // Hangul filler
-    {0xfdd0, 0xfdef},    // noncharacters
-    {0xfeff, 0xfeff},    // zero width no-break space (byte order mark)
-    {0xffa0, 0xffa0},    // halfwidth Hangul filler
-    {0xfff0, 0xfff8},    // reserved, default ignorable
-    {0x1bca0, 0x1bca3},  // shorthand format controls
-    {0x1d173, 0x1d17a},  // musical format controls
-    {0xe0000, 0xe00ff},  // tags
-    {0xe01f0, 0xe0fff},  // reserved, default ignorable
+    {0x0000, 0x001f, control},       // C0 controls
+    {0x007f, 0x009f, control},       // DEL, C1 controls (U+0085 is also white space)
+    {0x00a0, 0x00a0, space},         // no-break space
+    {0x00ad, 0x00ad, invisible},     // soft hyphen
+    {0x034f, 0x034f, invisible},     // combining grapheme joiner
+    {0x061c, 0x061c, invisible},     // Arabic letter mark
+    {0x115f, 0x1160, invisible},     // Hangul fillers
+    {0x1680, 0x1680, space},         // Ogham space mark
+    {0x17b4, 0x17b5, invisible},     // Khmer inherent vowels
+    {0x2000, 0x200a, space},         // spaces
+    {0x200b, 0x200b, invisible},     // zero width space
+    {0x200e, 0x200f, invisible},     // left-to-right and right-to-left marks
+    {0x2028, 0x2029, space},         // line and paragraph separators
+    {0x202a, 0x202e, invisible},     // embeddings and overrides
+    {0x202f, 0x202f, space},         // narrow no-break space
+    {0x205f, 0x205f, space},         // medium mathematical space
+    {0x2060, 0x206f, invisible},     // word joiner, invisible operators, isolates
+    {0x2800, 0x2800, invisible},     // Braille pattern blank, drawn blank
+    {0x3000, 0x3000, space},         // ideographic space
+    {0x3164, 0x3164, invisible},     // Hangul filler
+    {0xfdd0, 0xfdef, noncharacter},  // noncharacters
+    {0xfeff, 0xfeff, invisible},     // zero width no-break space (byte order mark)
+    {0xffa0, 0xffa0, invisible},     // halfwidth Hangul filler
+    {0xfff0, 0xfff8, invisible},     // reserved, default ignorable
+    {0x1bca0, 0x1bca3, invisible},   // shorthand format controls
+    {0x1d159, 0x1d159, invisible},   // musical symbol null notehead, drawn blank
+    {0x1d173, 0x1d17a, invisible},   // musical format controls
+    {0xe0000, 0xe00ff, invisible},   // tags
+    {0xe01f0, 0xe0fff, invisible},   // reserved, default ignorable
 };
 
-// True for the characters a name may not hold: those above, and the noncharacters at
-// the end of every plane (U+FFFE, U+FFFF, U+1FFFE, ... U+10FFFF), which Unicode keeps
-// for a program's own use and never for text.
-bool forbidden(char32_t code)
+const char* const glue = "a joiner or variation selector";  // of `marks`
+const char* const combining = "a combining mark";
+
+// The characters that belong to the character before them and stand for nothing on their
+// own, in ascending order: the joiners and variation selectors, which no Latin word needs
+// either, and the combining marks, as the blocks of combining marks hold them.
+const range marks[] = {
+    {0x0300, 0x036f, combining},  // combining diacritical marks
+    {0x180b, 0x180f, glue},       // Mongolian free variation selectors, vowel separator
+    {0x1ab0, 0x1aff, combining},  // combining diacritical marks extended
+    {0x1dc0, 0x1dff, combining},  // combining diacritical marks supplement
+    {0x200c, 0x200d, glue},       // zero width non-joiner and joiner
+    {0x20d0, 0x20ff, combining},  // combining diacritical marks for symbols
+    {0xfe00, 0xfe0f, glue},       // variation selectors
+    {0xfe20, 0xfe2f, combining},  // combining half marks
+    {0xe0100, 0xe01ef, glue},     // variation selectors supplement
+};
+
+// The kind of `code` as the ascending `table` has it; null when the table lacks it.
+template <std::size_t count>
+const char* find(char32_t code, const range (&table)[count])
 {
-    if ((code & 0xfffeU) == 0xfffeU)
-        return true;
-    for (const range& r : refused) {
+    for (const range& r : table) {
         if (code < r.low)
-            return false;
+            return nullptr;
         if (code <= r.high)
-            return true;
+            return r.kind;
     }
-    return false;
+    return nullptr;
 }
 
-// Reads a name of 1 to 19 bytes of UTF-8 text into `name`, kept byte for byte. A name
-// that is not UTF-8, or holds a character that a name may not hold, is refused.
+// The kind of character `code` is when a name may not hold it; null when it may. Besides
+// the table above, the noncharacters at the end of every plane (U+FFFE, U+FFFF,
+// U+1FFFE, ... U+10FFFF), which Unicode keeps for a program's own use and never for text.
+const char* forbidden(char32_t code)
+{
+    if ((code & 0xfffeU) == 0xfffeU)
+        return noncharacter;
+    return find(code, refused);
+}
+
+// A refusal that names a character: `before`, then `code` as U+XXXX, then `after` and
+// `more`, then a full stop.
+const char* naming(const char* before, char32_t code, const char* after, const char* more = "")
+{
+    static char text[160];
+    (void)std::snprintf(text, sizeof text, "%sU+%04X%s%s.", before, static_cast<unsigned>(code), after, more);
+    return text;
+}
+
+// Why the answer `word` of `length` bytes cannot be a name; null when it can. A name is
+// 1 to 19 bytes of UTF-8 text, without a character that a name may not hold; it begins
+// with a character that stands on its own, and no joiner or variation selector follows
+// a Latin letter in it.
+const char* unfit(const char* word, std::size_t length)
+{
+    if (length >= 20)
+        return "\n Please type a shorter name: at most 19 Latin letters, fewer accented or non-Latin ones.";
+    const char* const end = word + length;
+    char32_t before = 0;  // the character before, none at first
+    for (const char* p = word; p != end;) {
+        const char32_t code = decode(p, end);
+        if (code == malformed)
+            return "\n Please type the name in UTF-8: the terminal must be set to UTF-8.";
+        if (const char* kind = forbidden(code))
+            return naming("\n Please type the name without ", code, ", ", kind);
+        const char* const mark = find(code, marks);
+        if (mark != nullptr && before == 0)
+            return naming("\n Please do not begin the name with ", code, ", ", mark);
+        const bool latin = (before >= 'A' && before <= 'Z') || (before >= 'a' && before <= 'z');
+        if (mark == glue && latin)
+            return naming("\n Please type the name without ", code, " after a Latin letter");
+        before = code;
+    }
+    return nullptr;
+}
+
+// Reads a name into `name`, kept byte for byte.
 bool take(char (&name)[20])
 {
-    const char* refusal =
-        "\n Please type the name as one word of visible UTF-8 characters: at most 19 Latin letters,"
-        " fewer accented or non-Latin ones.";
-    return take(refusal, [&](const char* word, const char* end) {
-        const std::size_t length = static_cast<std::size_t>(end - word);
-        if (length >= sizeof name)
-            return false;
-        for (const char* p = word; p != end;) {
-            const char32_t code = decode(p, end);
-            if (code == malformed || forbidden(code))
-                return false;
+    return take([&](const char* word, std::size_t length) {
+        const char* refusal = unfit(word, length);
+        if (refusal == nullptr) {
+            std::memcpy(name, word, length);
+            name[length] = '\0';
         }
-        std::memcpy(name, word, length);
-        name[length] = '\0';
-        return true;
+        return refusal;
     });
 }
 
@@ -308,6 +724,24 @@ void ask(const char* prompt, Field& field)
     do
         std::cout << prompt;
     while (!take(field));
+}
+
+// Writes `value` as the stream's default format has it: decimal, with a minus sign when
+// negative.
+void write(int value)
+{
+    char text[16];
+    std::cout.write(text, std::to_chars(text, text + sizeof text, value).ptr - text);
+}
+
+// Writes `value` widened to double as the stream's default floating-point format has
+// it: six significant digits without trailing zeros, the exponent form for magnitudes
+// of a million or more and below 0.0001 (1e+06, 1e-05).
+void write(float value)
+{
+    char text[32];
+    const double wide = value;
+    std::cout.write(text, std::to_chars(text, text + sizeof text, wide, std::chars_format::general, 6).ptr - text);
 }
 
 }  // namespace
@@ -371,8 +805,11 @@ void linklist::display() const
     }
     const stud* curstud = first;
     do {
-        std::cout << curstud->name << " / " << curstud->numstud << " // "
-                  << curstud->ave << lineend;
+        std::cout << curstud->name << " / ";
+        write(curstud->numstud);
+        std::cout << " // ";
+        write(curstud->ave);
+        std::cout << lineend;
         curstud = curstud->next;
     } while (curstud != first);
 }
@@ -438,6 +875,7 @@ int main()
     std::ios::sync_with_stdio(false);  // the streams need not keep in step with C's stdio,
                                        // so a library may buffer them in blocks of its own
     std::cin.tie(nullptr);             // every read delivers the output first itself
+    streams standard;                  // lives to the end of the process: main never returns
     linklist testlist;
     int no;  // the student number to remove
     for (;;) {

@@ -27,16 +27,42 @@ const std::string& I = text::insert;
 const std::string BAD_WHOLE = "\n Please type a whole number from -2147483648 to 2147483647.\n";
 const std::string BAD_AVE = "\n Please type a number such as 17.5 for the average.\n";
 const std::string BAD_CHOICE = "\n Please choose 1, 2, 3 or 5.\n";
-const std::string BAD_NAME =
-    "\n Please type the name as one word of visible UTF-8 characters: at most 19 Latin letters, fewer"
-    " accented or non-Latin ones.\n";
+const std::string LONG_NAME = "\n Please type a shorter name: at most 19 Latin letters, fewer accented or non-Latin ones.\n";
+const std::string NOT_UTF8 = "\n Please type the name in UTF-8: the terminal must be set to UTF-8.\n";
 const std::string END = "\n";
 const std::string ZOE = "\xce\x96\xcf\x89\xce\xae";  // a Greek name, three letters in six bytes
 
-// A row in which `name` is refused, and Bob, typed on the next line, is added instead.
-transcript refused(const char* row, const std::string& name)
+// The kinds of character that a name may not hold, as a refusal names them.
+const char* const CONTROL = "a control character";
+const char* const SPACE = "a space";
+const char* const INVISIBLE = "a character that shows nothing";
+const char* const NONCHARACTER = "a character that is not text";
+const char* const GLUE = "a joiner or variation selector";
+const char* const COMBINING = "a combining mark";
+
+// The refusal of a name that holds the character U+`code`, of `kind`.
+std::string without(const std::string& code, const char* kind)
 {
-    return {row, "1 " + name + " 7 1\nBob 8 2\n3\n5\n", M + NAME + BAD_NAME + I + M + "Bob / 8 // 2\n" + M};
+    return "\n Please type the name without U+" + code + ", " + kind + ".\n";
+}
+
+// The refusal of a name that begins with U+`code`, of `kind`.
+std::string beginning(const std::string& code, const char* kind)
+{
+    return "\n Please do not begin the name with U+" + code + ", " + kind + ".\n";
+}
+
+// The refusal of a name in which U+`code` follows a Latin letter.
+std::string afterlatin(const std::string& code)
+{
+    return "\n Please type the name without U+" + code + " after a Latin letter.\n";
+}
+
+// A row in which `name` is refused with `refusal`, and Bob, typed on the next line, is
+// added instead.
+transcript refused(const char* row, const std::string& name, const std::string& refusal)
+{
+    return {row, "1 " + name + " 7 1\nBob 8 2\n3\n5\n", M + NAME + refusal + I + M + "Bob / 8 // 2\n" + M};
 }
 
 // A row in which `name` is added and listed as typed.
@@ -69,60 +95,67 @@ const transcript answers[] = {
 
     // The name.
     {"NameOfTwentyCharacters", "1 abcdefghijklmnopqrst 7 1\nAnn 7 1\n3\n5\n",
-     M + NAME + BAD_NAME + I + M + "Ann / 7 // 1\n" + M},
-    refused("NameWithNulInside", "An\0n"s),
-    refused("NameOfNulAlone", "\0"s),
-    refused("NameWithEscapeSequence", "\x1b[2JAnn"),
-    refused("NameWithBell", "Ann\a"),
-    refused("NameWithDelete", "Ann\x7f"),
+     M + NAME + LONG_NAME + I + M + "Ann / 7 // 1\n" + M},
+    refused("NameWithNulInside", "An\0n"s, without("0000", CONTROL)),
+    refused("NameOfNulAlone", "\0"s, without("0000", CONTROL)),
+    refused("NameWithEscapeSequence", "\x1b[2JAnn", without("001B", CONTROL)),
+    refused("NameWithBell", "Ann\a", without("0007", CONTROL)),
+    refused("NameWithDelete", "Ann\x7f", without("007F", CONTROL)),
     refused("NameWithC1ControlInUtf8",
             "\xc2\x9b"
-            "31mY"),
+            "31mY",
+            without("009B", CONTROL)),
     refused("NameWithRawCsiByte",
             "\x9b"
-            "31mY"),
-    refused("NameWithRightToLeftOverride", "Ann\xe2\x80\xaex"),
+            "31mY",
+            NOT_UTF8),
+    refused("NameWithRightToLeftOverride", "Ann\xe2\x80\xaex", without("202E", INVISIBLE)),
     refused("NameWithLeftToRightIsolate",
             "\xe2\x81\xa6"
-            "Ann"),
-    refused("NameWithOverlongSequence", "a\xc0\xaf"),
-    refused("NameWithEncodedSurrogate", "\xed\xa0\x80"),
-    refused("NameWithLoneContinuationByte", "Ann\x80"),
-    refused("NameWithSequenceCutShort", "Ann\xe2\x82"),
-    refused("NameBeyondUnicode", "\xf4\x90\x80\x80"),
-    refused("NameWithUnitSeparator", "Ann\x1f"),
-    refused("NameStartingWithContinuationByte", "\xbf\x80"),
-    refused("NameWithLeadByteF8", "\xf8\x9f\x98\x80"),
-    refused("NameWithOverlongThreeByteSequence", "\xe0\x9f\xbf"),
-    refused("NameWithLeadWhereContinuationMustBe", "\xc3\xc3"),
-    refused("NameWithLoneContinuationByteOfAVisibleCharacter", "Ann\xa1"),
-    refused("NameWithLoneContinuationByteA0", "Ann\xa0"),
+            "Ann",
+            without("2066", INVISIBLE)),
+    refused("NameWithOverlongSequence", "a\xc0\xaf", NOT_UTF8),
+    refused("NameWithEncodedSurrogate", "\xed\xa0\x80", NOT_UTF8),
+    refused("NameWithLoneContinuationByte", "Ann\x80", NOT_UTF8),
+    refused("NameWithSequenceCutShort", "Ann\xe2\x82", NOT_UTF8),
+    refused("NameBeyondUnicode", "\xf4\x90\x80\x80", NOT_UTF8),
+    refused("NameWithUnitSeparator", "Ann\x1f", without("001F", CONTROL)),
+    refused("NameStartingWithContinuationByte", "\xbf\x80", NOT_UTF8),
+    refused("NameWithLeadByteF8", "\xf8\x9f\x98\x80", NOT_UTF8),
+    refused("NameWithOverlongThreeByteSequence", "\xe0\x9f\xbf", NOT_UTF8),
+    refused("NameWithLeadWhereContinuationMustBe", "\xc3\xc3", NOT_UTF8),
+    refused("NameWithLoneContinuationByteOfAVisibleCharacter", "Ann\xa1", NOT_UTF8),
+    refused("NameWithLoneContinuationByteA0", "Ann\xa0", NOT_UTF8),
     // Characters that are not seen as part of a word: spaces, separators, invisible ones,
     // and the noncharacters that Unicode keeps out of text.
     refused("NameWithNoBreakSpace",
             "Bob\xc2\xa0"
-            "Ann"),
+            "Ann",
+            without("00A0", SPACE)),
     refused("NameWithIdeographicSpace",
             "Bob\xe3\x80\x80"
-            "Ann"),
+            "Ann",
+            without("3000", SPACE)),
     refused("NameWithLineSeparator",
             "Bob\xe2\x80\xa8"
-            "Ann"),
-    refused("NameWithZeroWidthSpace", "Bob\xe2\x80\x8b"),
-    refused("NameWithSoftHyphen", "Bob\xc2\xad"),
-    refused("NameOfHangulFiller", "\xe3\x85\xa4"),
+            "Ann",
+            without("2028", SPACE)),
+    refused("NameWithZeroWidthSpace", "Bob\xe2\x80\x8b", without("200B", INVISIBLE)),
+    refused("NameWithSoftHyphen", "Bob\xc2\xad", without("00AD", INVISIBLE)),
+    refused("NameOfHangulFiller", "\xe3\x85\xa4", without("3164", INVISIBLE)),
     refused("NameWithByteOrderMark",
             "\xef\xbb\xbf"
-            "Bob"),
-    refused("NameWithTagCharacter", "Bob\xf3\xa0\x81\x81"),
-    refused("NameWithNoncharacterOfTheMiddleRange", "Bob\xef\xb7\x90"),
-    refused("NameWithNoncharacterUFFFF", "Bob\xef\xbf\xbf"),
-    refused("NameWithLastCodePoint", "Bob\xf4\x8f\xbf\xbf"),
+            "Bob",
+            without("FEFF", INVISIBLE)),
+    refused("NameWithTagCharacter", "Bob\xf3\xa0\x81\x81", without("E0041", INVISIBLE)),
+    refused("NameWithNoncharacterOfTheMiddleRange", "Bob\xef\xb7\x90", without("FDD0", NONCHARACTER)),
+    refused("NameWithNoncharacterUFFFF", "Bob\xef\xbf\xbf", without("FFFF", NONCHARACTER)),
+    refused("NameWithLastCodePoint", "Bob\xf4\x8f\xbf\xbf", without("10FFFF", NONCHARACTER)),
     {"NameForgingAListingLine",
      "1 Bob\xc2\xa0/\xc2\xa0"
      "99\xc2\xa0//\xc2\xa0"
      "20 7 1.5\nAnn 8 17.5\n3\n5\n",
-     M + NAME + BAD_NAME + I + M + "Ann / 8 // 17.5\n" + M},
+     M + NAME + without("00A0", SPACE) + I + M + "Ann / 8 // 17.5\n" + M},
     {"NamesWithBytesOfTheC1Range", "1 \xc5\x81ukasz 7 1\n1 \xc5\x9awi\xc4\x85tek 8 2\n3\n5\n",
      M + I + M + I + M + "\xc5\x81ukasz / 7 // 1\n\xc5\x9awi\xc4\x85tek / 8 // 2\n" + M},
     kept("NameOutsideTheBasicPlane", "Ann\xf0\x9f\x98\x80"),
@@ -138,10 +171,37 @@ const transcript answers[] = {
     kept("NameOfEmojiJoinedByZeroWidthJoiner", "\xf0\x9f\x91\xa9\xe2\x80\x8d\xf0\x9f\x92\xbb"),
     kept("NameOfEmojiWithVariationSelector", "\xe2\x9d\xa4\xef\xb8\x8f"),
     kept("NameInArabicWithZeroWidthNonJoiner", "\xd8\xa8\xe2\x80\x8c\xd8\xa8"),
+    // Characters that fonts draw blank, and characters that stand for nothing on their own.
+    refused("NameForgingAListingLineWithBrailleBlanks",
+            "B\xe2\xa0\x80/\xe2\xa0\x80"
+            "9\xe2\xa0\x80//\xe2\xa0\x80"
+            "2",
+            without("2800", INVISIBLE)),
+    refused("NameWithNullNotehead", "Ann\xf0\x9d\x85\x99", without("1D159", INVISIBLE)),
+    refused("NameOfZeroWidthJoinerAlone", "\xe2\x80\x8d", beginning("200D", GLUE)),
+    refused("NameOfZeroWidthNonJoinerAlone", "\xe2\x80\x8c", beginning("200C", GLUE)),
+    refused("NameOfVariationSelectorAlone", "\xef\xb8\x8f", beginning("FE0F", GLUE)),
+    refused("NameOfSupplementVariationSelectorAlone", "\xf3\xa0\x84\x80", beginning("E0100", GLUE)),
+    refused("NameOfCombiningAcutesAlone", "\xcc\x81\xcc\x81\xcc\x81", beginning("0301", COMBINING)),
+    refused("NameBeginningWithCombiningMarkForSymbols",
+            "\xe2\x83\xa3"
+            "1",
+            beginning("20E3", COMBINING)),
+    refused("NameWithZeroWidthJoinerAfterLatinLetter", "Ann\xe2\x80\x8d", afterlatin("200D")),
+    refused("NameWithVariationSelectorAfterLatinLetter", "Ann\xef\xb8\x80", afterlatin("FE00")),
+    refused("NameWithMongolianVowelSeparatorAfterLatinLetter", "Ann\xe1\xa0\x8e", afterlatin("180E")),
+    refused("NameOfFamilyEmojiOfTwentyFiveBytes",
+            "\xf0\x9f\x91\xa8\xe2\x80\x8d\xf0\x9f\x91\xa9\xe2\x80\x8d\xf0\x9f\x91\xa7\xe2\x80\x8d\xf0\x9f\x91\xa6",
+            LONG_NAME),
+    refused("NameTypedInLatin1", "Zo\xeb", NOT_UTF8),
+    refused("NameLongAndNotUtf8", "abcdefghijklmnopqrs\xeb", LONG_NAME),
+    kept("NameInDevanagariWithZeroWidthJoiner", "\xe0\xa4\x95\xe0\xa5\x8d\xe2\x80\x8d\xe0\xa4\xb7"),
+    kept("NameOfKeycapEmoji", "1\xef\xb8\x8f\xe2\x83\xa3"),
+    kept("NameWithCombiningAcuteAfterLatinLetter", "Zoe\xcc\x81"),
     {"NamesInUtf8", "1 Jos\xc3\xa9 7 1\n1 " + ZOE + " 8 2\n3\n5\n",
      M + I + M + I + M + "Jos\xc3\xa9 / 7 // 1\n" + ZOE + " / 8 // 2\n" + M},
     kept("NameInUtf8OfNineteenBytes", ZOE + ZOE + ZOE + "a"),
-    refused("NameInUtf8OfTwentyBytes", ZOE + ZOE + ZOE + "\xce\x96"),
+    refused("NameInUtf8OfTwentyBytes", ZOE + ZOE + ZOE + "\xce\x96", LONG_NAME),
     {"AnswersWithCarriageReturns", "1\r\nAnn\r\n7\r\n17.5\r\n3\r\n5\r\n", M + I + M + "Ann / 7 // 17.5\n" + M},
     {"NameFollowedByMoreWords", "1\nBob Smith\n7 17.5\n3\n5\n",
      M + NAME + NUMBER + BAD_WHOLE + NUMBER + AVE + M + "Bob / 7 // 17.5\n" + M},
@@ -184,6 +244,11 @@ const transcript answers[] = {
      M + I + M + I + M + I + M + I + M + "a / 1 // 9.99995e-41\nb / 2 // 1.4013e-45\nc / 3 // 0\nd / 4 // 1.17549e-38\n" + M},
     {"AverageSubnormalRoundedOnce", "1 Ann 7 3.5032461608120428e-45\n3\n5\n",
      M + I + M + "Ann / 7 // 4.2039e-45\n" + M},
+    {"AverageOfThirtyNineDigits", "1 Ann 7 111111111111111111111111111111111111111\n3\n5\n",
+     M + I + M + "Ann / 7 // 1.11111e+38\n" + M},
+    {"AverageJustAboveSinglePrecision", "1 Ann 7 1e39\n2\n3\n5\n", M + I + BAD_AVE + AVE + M + "Ann / 7 // 2\n" + M},
+    {"AverageRoundedDownToLargest", "1 Ann 7 3.4028235e38\n3\n5\n", M + I + M + "Ann / 7 // 3.40282e+38\n" + M},
+    {"AverageRoundedUpBeyondLargest", "1 Ann 7 3.4028236e38\n2\n3\n5\n", M + I + BAD_AVE + AVE + M + "Ann / 7 // 2\n" + M},
     {"AverageLargestSinglePrecision", "1 Ann 7 3.4e38\n3\n5\n", M + I + M + "Ann / 7 // 3.4e+38\n" + M},
 
     // The number to remove.

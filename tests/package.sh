@@ -56,9 +56,10 @@ grep -q '^License: Expat$' "$work/root/usr/share/doc/roster/copyright" || fail "
 # Hardened as Debian's own packages are. Plain hardening-check says "yes" to a
 # position-independent executable, the stack protector, read-only relocations and
 # immediate binding, and says three other things, each for a reason of its own:
-# - Fortify: the program's one call that fortify could check is the memcpy of a name
-#   into its 20-byte field, and the compiler proves the length at most 19 just before
-#   it, so the checked call becomes a plain one; hardening-check sees only memcpy.
+# - Fortify: "yes", for the checked snprintf that writes a refusal. Two calls stay plain
+#   because the compiler proves them safe: the memcpy of a name into its 20-byte field,
+#   whose length is proven at most 19 just before it, and the read into the input
+#   buffer, which asks for exactly the buffer's size.
 # - Stack clash protection: the compiler probes only stack frames larger than a page,
 #   and the program has none, so there is no probe to find; the flag is in the build.
 # - Control-flow integrity: our code is built with -fcf-protection, but the C library's
@@ -69,14 +70,15 @@ if command -v hardening-check >/dev/null; then
   said=$(sed -n 's/^ \([^:]*\): \(.*\)$/\1: \2/p' "$work/hardening.log")
   expected="Position Independent Executable: yes
 Stack protected: yes
-Fortify Source functions: no, only unprotected functions found!
+Fortify Source functions: yes (some protected functions found)
 Read-only relocations: yes
 Immediate binding: yes
 Stack clash protection: unknown, no -fstack-clash-protection instructions found
 Control flow integrity: no, not found!"
   [ "$said" = "$expected" ] || fail "hardening-check says:"$'\n'"$said"$'\n'"instead of:"$'\n'"$expected"
-  hardening-check --verbose "$work/root/usr/bin/roster" | grep -qx '	unprotected: memcpy' ||
-    fail "fortify leaves another call than memcpy unchecked:"$'\n'"$(hardening-check --verbose "$work/root/usr/bin/roster")"
+  calls=$(hardening-check --verbose "$work/root/usr/bin/roster" | grep -E '^	(un)?protected: ' | sort)
+  [ "$calls" = $'\tprotected: snprintf\n\tunprotected: memcpy\n\tunprotected: read' ] ||
+    fail "fortify checks other calls than snprintf, or leaves others than memcpy and read unchecked:"$'\n'"$calls"
   grep -q -- '-fstack-clash-protection' "$work/first/compile_commands.json" || fail "roster is not built with -fstack-clash-protection"
   [ "$(uname -m)" != x86_64 ] || readelf -n "$work/first/CMakeFiles/roster.dir/src/main.cpp.o" | grep -q "x86 feature: IBT, SHSTK" ||
     fail "roster's code is not built with control-flow protection"

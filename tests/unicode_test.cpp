@@ -1,6 +1,7 @@
 // Every code point of Unicode as the second character of a name, in one session: the
 // names stored are exactly those whose character Unicode's own property files do not
-// put among the characters a name may not hold.
+// put among the characters a name may not hold. The joiners and variation selectors,
+// which may not follow a Latin letter, follow a letter beyond ASCII.
 #include "session.hpp"
 
 #include <gtest/gtest.h>
@@ -85,28 +86,41 @@ void set(std::vector<bool>& refused, span codes, bool value)
         refused[code] = value;
 }
 
+// The joiners and variation selectors.
+const span glue[] = {{0x180b, 0x180f}, {0x200c, 0x200d}, {0xfe00, 0xfe0f}, {0xe0100, 0xe01ef}};
+
 // The code points that a name may not hold: the White_Space, Default_Ignorable_Code_Point
 // and Noncharacter_Code_Point characters of Unicode's property files but for the joiners
-// and variation selectors, and the control characters and surrogates; empty when the
-// files cannot be read.
+// and variation selectors, the control characters and surrogates, and the two characters
+// that fonts draw blank; empty when the files cannot be read.
 std::vector<bool> forbidden()
 {
     std::vector<bool> refused(codepoints);
     if (!mark(proplist, {"White_Space", "Noncharacter_Code_Point"}, refused) ||
         !mark(derived, {"Default_Ignorable_Code_Point"}, refused))
         return {};
-    set(refused, {0x200c, 0x200d}, false);  // the joiners
-    set(refused, {0x180b, 0x180f}, false);  // the variation selectors
-    set(refused, {0xfe00, 0xfe0f}, false);
-    set(refused, {0xe0100, 0xe01ef}, false);
+    for (span codes : glue)
+        set(refused, codes, false);
     set(refused, {0x0000, 0x001f}, true);  // the control characters: C0, DEL, C1
     set(refused, {0x007f, 0x009f}, true);
-    set(refused, {0xd800, 0xdfff}, true);  // the surrogates, which UTF-8 cannot hold
+    set(refused, {0xd800, 0xdfff}, true);    // the surrogates, which UTF-8 cannot hold
+    set(refused, {0x2800, 0x2800}, true);    // Braille pattern blank
+    set(refused, {0x1d159, 0x1d159}, true);  // musical symbol null notehead
     return refused;
 }
 
-// A session that adds each code point as the second character of a name, "a" and the
-// character, on a line of its own with its number and average, then lists the roster;
+// The character a name begins with before `code`: "a", or "é" before a joiner or a
+// variation selector.
+std::string first(char32_t code)
+{
+    for (span codes : glue)
+        if (code >= codes.low && code <= codes.high)
+            return "\xc3\xa9";
+    return "a";
+}
+
+// A session that adds each code point as the second character of a name, after `first`,
+// on a line of its own with its number and average, then lists the roster;
 // `listing` is what the listing must be. A refused name drops the rest of its line, and
 // the next line adds "b" instead; after a name that is kept, that next line is refused
 // at the menu.
@@ -116,7 +130,7 @@ std::string everycharacter(const std::vector<bool>& refused, std::string& listin
     for (char32_t code = 0; code < codepoints; ++code) {
         if (blank(code))
             continue;
-        const std::string name = "a" + utf8(code);
+        const std::string name = first(code) + utf8(code);
         input += "1 " + name + " 1 1\nb 0 0\n";
         listing += refused[code] ? "b / 0 // 0\n" : name + " / 1 // 1\n";
     }
