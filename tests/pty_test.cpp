@@ -1,9 +1,12 @@
 // Drives roster on a pseudo-terminal, typing each answer only once its prompt is on
 // screen: a prompt left in a buffer while the program waits makes the test time out.
+// Under wine the pseudo-terminal gives roster.exe a Windows console: names typed there
+// must be stored and listed as typed.
 #include "session.hpp"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -11,9 +14,32 @@
 #include <poll.h>
 #include <string>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 namespace {
+
+// `screen` as text: the escape sequences of the console's drawing taken out (a cursor
+// moved forward becomes as many spaces), and carriage returns.
+std::string text_of(const std::string& screen)
+{
+    std::string text;
+    for (std::size_t i = 0; i < screen.size(); ++i) {
+        if (screen[i] == '\r')
+            continue;
+        if (screen[i] != '\x1b' || i + 1 == screen.size() || screen[i + 1] != '[') {
+            text += screen[i];
+            continue;
+        }
+        std::size_t end = i + 2;
+        while (end < screen.size() && !(screen[end] >= '@' && screen[end] <= '~'))
+            ++end;
+        if (end < screen.size() && screen[end] == 'C')
+            text.append(static_cast<std::size_t>(std::stoi("0" + screen.substr(i + 2, end - i - 2))), ' ');
+        i = end;
+    }
+    return text;
+}
 
 class Terminal : public testing::Test {
 protected:
@@ -22,22 +48,24 @@ protected:
     std::string screen;    // everything the program has shown so far
     std::size_t seen = 0;  // how much of `screen` earlier waits have used up
 
-    // Starts roster with a new pseudo-terminal as its standard input, output and error.
-    void SetUp() override
+    // Starts roster, through `launcher` when it is not null, with a new pseudo-terminal
+    // as its standard input, output and error; in raw mode when `raw` is true; with its
+    // standard output into the pipe `piped` instead when that is not null.
+    void start(const char* launcher, bool raw = false, const int* piped = nullptr)
     {
-        if (windows(roster_path()))
-            GTEST_SKIP() << "a pseudo-terminal is POSIX; the Windows build reads the Windows console";
         std::string terminal;
-        ASSERT_NO_FATAL_FAILURE(open_terminal(terminal));
+        ASSERT_NO_FATAL_FAILURE(open_terminal(terminal, raw));
         child = fork();
         ASSERT_GE(child, 0) << "fork failed";
         if (child == 0)
-            start_on(terminal);
+            start_on(terminal, launcher, piped);
+        if (piped != nullptr)
+            close(piped[1]);
     }
 
-    // Opens a new pseudo-terminal, keeping its controlling side in `master`; gives the
-    // name of the side the program is to use.
-    void open_terminal(std::string& terminal)
+    // Opens a new pseudo-terminal, in raw mode when `raw` is true, keeping its
+    // controlling side in `master`; gives the name of the side the program is to use.
+    void open_terminal(std::string& terminal, bool raw)
     {
         master = posix_openpt(O_RDWR | O_NOCTTY);
         ASSERT_GE(master, 0) << "posix_openpt failed";
@@ -46,11 +74,16 @@ protected:
         const char* name = ptsname(master);
         ASSERT_NE(name, nullptr);
         terminal = name;
+        termios mode{};
+        ASSERT_EQ(tcgetattr(master, &mode), 0);
+        if (raw)
+            cfmakeraw(&mode);
+        ASSERT_EQ(tcsetattr(master, TCSANOW, &mode), 0);
     }
 
     // In the child: runs roster in a session of its own, with `terminal` as its
-    // standard streams.
-    [[noreturn]] void start_on(const std::string& terminal) const
+    // standard streams, typed on in UTF-8.
+    [[noreturn]] void start_on(const std::string& terminal, const char* launcher, const int* piped) const
     {
         setsid();
         const int fd = open(terminal.c_str(), O_RDWR);
@@ -59,8 +92,17 @@ protected:
         for (int stream = 0; stream < 3; ++stream)
             dup2(fd, stream);
         close(fd);
+        if (piped != nullptr) {
+            dup2(piped[1], 1);
+            close(piped[0]);
+            close(piped[1]);
+        }
         close(master);
-        execl(roster_path(), "roster", static_cast<char*>(nullptr));
+        setenv("LC_ALL", "C.UTF-8", 1);
+        if (launcher != nullptr)
+            execlp(launcher, launcher, roster_path(), static_cast<char*>(nullptr));
+        else
+            execl(roster_path(), "roster", static_cast<char*>(nullptr));
         _exit(127);
     }
 
@@ -74,12 +116,13 @@ protected:
             close(master);
     }
 
-    // Waits up to five seconds for `prompt` to appear after what was seen before.
-    bool shows(const std::string& prompt)
+    // Waits up to `seconds` for `prompt` to appear after what was seen before; with an
+    // empty prompt, until the program closes the terminal.
+    bool shows(const std::string& prompt, int seconds = 5)
     {
-        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
         for (;;) {
-            std::size_t at = screen.find(prompt, seen);
+            std::size_t at = prompt.empty() ? std::string::npos : screen.find(prompt, seen);
             if (at != std::string::npos) {
                 seen = at + prompt.size();
                 return true;
@@ -93,7 +136,7 @@ protected:
             char block[4096];
             ssize_t n = read(master, block, sizeof block);
             if (n <= 0)
-                return false;
+                return prompt.empty();
             screen.append(block, static_cast<std::size_t>(n));
         }
     }
@@ -101,6 +144,56 @@ protected:
     void type(const std::string& line) const
     {
         ASSERT_EQ(write(master, line.data(), line.size()), static_cast<ssize_t>(line.size()));
+    }
+
+    // Runs roster through its launcher on a console in raw mode: types `keys` once the
+    // first menu is on screen, and gives in `text` what the console showed once roster has
+    // ended with status 1. The console draws the program's output when it gets to it, so
+    // nothing is typed in answer to what it shows later. Keys typed before the console is
+    // ready are taken raw, as the console takes them.
+    void console_session(const std::string& keys, std::string& text)
+    {
+        ASSERT_NO_FATAL_FAILURE(start(roster_launcher(), true));
+        ASSERT_TRUE(shows("Pleas select a prosses :", 60)) << "no menu on the console; screen so far:\n"
+                                                           << screen;
+        type(keys);
+        ASSERT_TRUE(shows("", 60)) << "roster did not end; screen so far:\n"
+                                   << text_of(screen);
+        EXPECT_EQ(ends(), 1);
+        text = text_of(screen);
+    }
+
+    // Runs roster through its launcher on a console in raw mode, with its standard output
+    // into a pipe: types `first`, and `rest` once the console has shown the first key;
+    // gives in `out` what roster wrote, without carriage returns, once it has ended with
+    // status 1.
+    void piped_session(const std::string& first, const std::string& rest, std::string& out)
+    {
+        int piped[2];
+        ASSERT_EQ(pipe(piped), 0);
+        ASSERT_NO_FATAL_FAILURE(start(roster_launcher(), true, piped));
+        type(first);
+        ASSERT_TRUE(shows(first.substr(0, 1), 60)) << "the console did not show what was typed";
+        type(rest);
+        char block[4096];
+        for (ssize_t n; (n = read(piped[0], block, sizeof block)) > 0;)
+            out.append(block, static_cast<std::size_t>(n));
+        close(piped[0]);
+        EXPECT_EQ(ends(), 1);
+        out.erase(std::remove(out.begin(), out.end(), '\r'), out.end());
+    }
+
+    // Waits up to five seconds for roster to end; its exit status, or -1.
+    int ends()
+    {
+        int status = 0;
+        pid_t ended = 0;
+        for (int tries = 0; tries < 500 && (ended = waitpid(child, &status, WNOHANG)) == 0; ++tries)
+            usleep(10000);
+        if (ended != child || !WIFEXITED(status))
+            return -1;
+        child = -1;
+        return WEXITSTATUS(status);
     }
 };
 
@@ -128,20 +221,139 @@ const step session[] = {
 
 TEST_F(Terminal, EveryPromptIsOnScreenBeforeTheProgramWaits)
 {
+    if (windows(roster_path()))
+        GTEST_SKIP() << "the Windows build is typed on in a console, below";
+    ASSERT_NO_FATAL_FAILURE(start(nullptr));
     for (const step& s : session) {
         ASSERT_TRUE(shows(s.prompt)) << "never shown: \"" << s.prompt << "\"; screen so far:\n"
                                      << screen;
         type(s.line);
     }
+    EXPECT_EQ(ends(), 1) << "roster did not exit with status 1 after choice 5";
+}
 
-    int status = 0;
-    pid_t ended = 0;
-    for (int tries = 0; tries < 500 && (ended = waitpid(child, &status, WNOHANG)) == 0; ++tries)
-        usleep(10000);
-    ASSERT_EQ(ended, child) << "roster did not exit after choice 5";
-    child = -1;
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 1);
+// A name typed in a console: kept, or refused with `refusal`.
+struct typed {
+    const char* row;
+    std::string name;
+    std::string refusal;  // empty for a name that is kept
+};
+
+const std::string shows_nothing = "a character that shows nothing";
+const typed names[] = {
+    {"Polish", "\xc5\x81ukasz", ""},
+    {"Cyrillic", "\xd0\x98\xd0\xb2\xd0\xb0\xd0\xbd", ""},
+    {"LatinWithDiaeresis", "Zo\xc3\xab", ""},
+    {"Hebrew", "\xd7\x90\xd7\x91\xd7\x99", ""},
+    {"EmojiOfASurrogatePairJoined", "\xf0\x9f\x91\xa9\xe2\x80\x8d\xf0\x9f\x92\xbb", ""},
+    {"PolishWithOgonek", "\xc5\x9awi\xc4\x85tek", ""},
+    {"ZeroWidthSpace", "Bob\xe2\x80\x8b", "Please type the name without U+200B, " + shows_nothing + "."},
+};
+
+// The lines of `text` that end as a listing line of average 1 does, without the menu's
+// prompt that the first one follows.
+std::string listing_in(const std::string& text)
+{
+    std::string listing;
+    std::size_t start = 0;
+    for (std::size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1) {
+        std::string line = text.substr(start, end - start);
+        if (line.compare(0, choose.size(), choose) == 0)
+            line.erase(0, choose.size());
+        if (line.size() > 5 && line.compare(line.size() - 5, 5, " // 1") == 0)
+            listing += line + "\n";
+    }
+    return listing;
+}
+
+// Types every name of `names` in the console with its number and average 1, then lists
+// them and ends; `expected` is what the listing must be.
+std::string session_of(std::string& expected)
+{
+    std::string keys;
+    int number = 0;
+    for (const typed& t : names) {
+        ++number;
+        keys += "1\r" + t.name + "\r";
+        std::string kept = t.name;
+        if (!t.refusal.empty()) {
+            kept = "x" + std::to_string(number);
+            keys += kept + "\r";
+        }
+        keys += std::to_string(number) + "\r1\r";
+        expected += kept + " / " + std::to_string(number) + " // 1\n";
+    }
+    return keys + "3\r5\r";
+}
+
+// Why roster cannot be typed on in a Windows console here; null when it can.
+const char* no_console()
+{
+    if (!windows(roster_path()))
+        return "only the Windows build reads a Windows console; this build's terminal is tried above";
+    if (roster_launcher() == nullptr)
+        return "roster.exe needs a launcher such as wine (ROSTER_LAUNCHER) to run here";
+    return nullptr;
+}
+
+// `listing` as wine's console draws it: a character beyond the Basic Multilingual Plane
+// as two replacement characters, one for each half of its surrogate pair.
+std::string drawn_by_wine(const std::string& listing)
+{
+    std::string drawn;
+    for (std::size_t i = 0; i < listing.size(); ++i) {
+        const bool beyond = static_cast<unsigned char>(listing[i]) >= 0xf0;
+        drawn += beyond ? std::string("\xef\xbf\xbd\xef\xbf\xbd") : std::string(1, listing[i]);
+        i += beyond ? 3 : 0;
+    }
+    return drawn;
+}
+
+// The rows of `names` whose refusal `text` does not show.
+std::string unrefused(const std::string& text)
+{
+    std::string rows;
+    for (const typed& t : names)
+        rows += t.refusal.empty() || text.find(t.refusal) != std::string::npos ? "" : std::string(t.row) + " ";
+    return rows;
+}
+
+// The console shows each name as typed (such as wine's console can draw it; names beyond
+// the Basic Multilingual Plane are compared through a pipe below).
+TEST_F(Terminal, NamesTypedInAWindowsConsoleAreShownAsTyped)
+{
+    if (const char* why = no_console())
+        GTEST_SKIP() << why;
+    std::string expected;
+    std::string text;
+    ASSERT_NO_FATAL_FAILURE(console_session(session_of(expected), text));
+    EXPECT_EQ(listing_in(text), drawn_by_wine(expected)) << "the console showed:\n"
+                                                         << text;
+    EXPECT_EQ(unrefused(text), "") << "the console showed:\n"
+                                   << text;
+}
+
+// The names typed in the console are stored as typed: listed into a pipe, byte for byte.
+TEST_F(Terminal, NamesTypedInAWindowsConsoleAreStoredAsTyped)
+{
+    if (const char* why = no_console())
+        GTEST_SKIP() << why;
+    std::string expected;
+    const std::string keys = session_of(expected);
+    std::string out;
+    ASSERT_NO_FATAL_FAILURE(piped_session(keys.substr(0, 2), keys.substr(2), out));
+    EXPECT_EQ(listing_in(out), expected) << "roster wrote:\n"
+                                         << out;
+}
+
+// Ctrl-Z typed in the console ends the input, as choice 5 would, after what came before it.
+TEST_F(Terminal, CtrlZTypedInAWindowsConsoleEndsTheInput)
+{
+    if (const char* why = no_console())
+        GTEST_SKIP() << why;
+    std::string out;
+    ASSERT_NO_FATAL_FAILURE(piped_session("3\r", "\x1a\r1 Ann 7 1\r3\r5\r", out));
+    EXPECT_EQ(out, text::menu + text::none + text::menu + "\n");
 }
 
 }  // namespace
