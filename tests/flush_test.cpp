@@ -21,18 +21,40 @@ std::string quoted(const std::string& text)
     return quoted + "'";
 }
 
-TEST(Flush, OneWriteAtEachLineEndAndAtEachReadWithOutputWaiting)
+// A session, the output it must give, and the writes it must take.
+struct flushes {
+    const char* name;
+    std::string input;
+    std::string output;
+    int writes;
+};
+
+inline void PrintTo(const flushes& f, std::ostream* os) { *os << f.name; }
+
+const std::string& M = text::menu;
+const std::string& I = text::insert;
+const std::string REFUSED = "\n Please choose 1, 2, 3 or 5.\n";
+
+// The menu writes three times: its first line end, the banner's line end, and at the read
+// of the choice the four entries and the prompt, which wait in the buffer until then. An
+// insertion writes once at each of its three reads, each after its prompt. A listing
+// writes at each of its line ends. A refused answer's line is one write of its own, at
+// its line end. Choice 5 finds nothing left to write.
+const flushes sessions[] = {
+    // Four menus (12), two insertions (6), the listing of two (2).
+    {"InsertionsAndListing", "1 Ann 7 17.5\n1 Bob 8 18\n3\n5\n", M + I + M + I + M + "Ann / 7 // 17.5\nBob / 8 // 18\n" + M,
+     4 * 3 + 2 * 3 + 2},
+    // Two menus (6) and the refusal (1).
+    {"RefusedAnswer", "x\n5\n", M + REFUSED + M, 2 * 3 + 1},
+};
+
+class Flush : public testing::TestWithParam<flushes> {};
+
+TEST_P(Flush, OneWriteAtEachLineEndAndAtEachReadWithOutputWaiting)
 {
     if (windows(roster_path()))
         GTEST_SKIP() << "strace watches native Linux programs, not one started by wine";
-
-    // The menu writes three times: its first line end, the banner's line end, and at the
-    // read of the choice the four entries and the prompt, which wait in the buffer until
-    // then. An insertion writes once at each of its three reads, each after its prompt.
-    // A listing of two students writes at its two line ends. Choice 5 finds nothing
-    // left to write. So: four menus (12), two insertions (6), the listing (2).
-    const std::string input = "1 Ann 7 17.5\n1 Bob 8 18\n3\n5\n";
-    const int writes = 4 * 3 + 2 * 3 + 2;
+    const flushes& f = GetParam();
 
     // roster is started through a script that runs it under strace, or ends with 77 when
     // there is no strace. LeakSanitizer cannot work under strace, so a sanitized build
@@ -48,7 +70,7 @@ TEST(Flush, OneWriteAtEachLineEndAndAtEachReadWithOutputWaiting)
     setup how;
     how.program = script.c_str();
     how.launcher = nullptr;
-    const session s = run(input, how);
+    const session s = run(f.input, how);
     std::ifstream trace(log);
     std::string lines;
     int counted = 0;
@@ -63,11 +85,12 @@ TEST(Flush, OneWriteAtEachLineEndAndAtEachReadWithOutputWaiting)
     if (s.status == 77)
         GTEST_SKIP() << "strace is not installed (Debian: strace)";
     ASSERT_TRUE(ends(s, 1));
-    const std::string& M = text::menu;
-    const std::string& I = text::insert;
-    ASSERT_EQ(s.out, M + I + M + I + M + "Ann / 7 // 17.5\nBob / 8 // 18\n" + M);
-    EXPECT_EQ(counted, writes) << "the writes:\n"
-                               << lines;
+    ASSERT_EQ(s.out, f.output);
+    EXPECT_EQ(counted, f.writes) << "the writes:\n"
+                                 << lines;
 }
+
+INSTANTIATE_TEST_SUITE_P(Sessions, Flush, testing::ValuesIn(sessions),
+                         [](const testing::TestParamInfo<flushes>& info) { return std::string(info.param.name); });
 
 }  // namespace
