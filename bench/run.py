@@ -16,11 +16,15 @@ import time
 SIZES = [20_000, 50_000, 400_000, 1_000_000]
 REMOVALS = 100
 ROSTER = os.path.join("build", "roster")
+PAIRED = 200_000   # students in the session of the paired runs against the C program
+PAIRS = 11         # paired runs, each of the C program, roster and the floor in turn
 
 # Targets.
 MAX_GROWTH_50K_TO_400K = 9.0        # linear would be 8
 MAX_PEAK_BYTES_PER_STUDENT = 56
 MAX_INSTRUCTIONS_PER_STUDENT = 11_000
+MAX_INSTRUCTIONS_TO_C = 0.65        # roster's instructions over the C program's
+MAX_CPU_TO_C = 0.95                 # roster's CPU time over the C program's, median of pairs
 
 
 def build():
@@ -97,12 +101,68 @@ def write_calls(path, work):
     return int(found.group(1))
 
 
-def instructions(path, work):
+def instructions(path, work, program=ROSTER):
     out = os.path.join(work, "callgrind.out")
     with open(path) as stdin:
-        done = subprocess.run(["valgrind", "--tool=callgrind", f"--callgrind-out-file={out}", ROSTER],
+        done = subprocess.run(["valgrind", "--tool=callgrind", f"--callgrind-out-file={out}", program],
                               stdin=stdin, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
     return int(re.search(r"Collected : (\d+)", done.stderr).group(1))
+
+
+def compile_c(name, work):
+    """Builds bench/NAME.c, the project's own C program, with cc -O2: its path."""
+    program = os.path.join(work, name)
+    subprocess.run(["cc", "-O2", "-std=c11", "-o", program, os.path.join("bench", f"{name}.c")], check=True)
+    return program
+
+
+def output_of(program, path, out):
+    """Runs program on the session at path with its output into the file out."""
+    with open(path) as stdin, open(out, "w") as stdout:
+        status = subprocess.run([program], stdin=stdin, stdout=stdout).returncode
+    if status != 1:
+        sys.exit(f"{program} ended with status {status} on {path}; 1 expected")
+
+
+def write_sizes(path, work):
+    """The size of each of roster's write calls on the session at path, one a line, in a file."""
+    trace, sizes = os.path.join(work, "writes.trace"), os.path.join(work, "writes")
+    with open(path) as stdin:
+        subprocess.run(["strace", "-e", "trace=write", "-e", "signal=none", "-s", "0", "-o", trace, ROSTER],
+                       stdin=stdin, stdout=subprocess.DEVNULL)
+    with open(trace) as f, open(sizes, "w") as out:
+        for size in re.findall(r"^write\(1, .*\)\s+= (\d+)$", f.read(), re.M):
+            out.write(size + "\n")
+    return sizes
+
+
+def cpu(argv, path):
+    """CPU seconds (user and system) of argv on the session at path, output to /dev/null."""
+    with open(path) as stdin, open(os.devnull, "w") as stdout:
+        child = subprocess.Popen(argv, stdin=stdin, stdout=stdout)
+        _, _, usage = os.wait4(child.pid, 0)
+    return usage.ru_utime + usage.ru_stime
+
+
+def paired(c, floor, path, work):
+    """Runs the C program, roster and the floor in turn, PAIRS times, each round in
+    another order: the ratios of roster's and the floor's CPU time to the C program's in
+    the same round."""
+    output = os.path.join(work, "paired.out")
+    output_of(ROSTER, path, output)
+    sizes = write_sizes(path, work)
+    programs = {"c": [c], "roster": [ROSTER], "floor": [floor, output, sizes]}
+    rounds = []
+    for i in range(PAIRS):
+        order = list(programs)[i % 3:] + list(programs)[:i % 3]
+        took = {name: cpu(programs[name], path) for name in order}
+        rounds.append((took["roster"] / took["c"], took["floor"] / took["c"]))
+    return [r[0] for r in rounds], [r[1] for r in rounds]
+
+
+def spread(ratios):
+    ratios = sorted(ratios)
+    return f"{ratios[len(ratios) // 2]:.2f}x (from {ratios[0]:.2f}x to {ratios[-1]:.2f}x)"
 
 
 def main():
@@ -162,6 +222,27 @@ def main():
         verdict(count / n <= MAX_INSTRUCTIONS_PER_STUDENT,
                 f"user-space instructions at {n:,} students: {count:,}, {count / n:,.0f} per student "
                 f"(target at most {MAX_INSTRUCTIONS_PER_STUDENT:,})")
+
+        # Against the same dialogue in plain C with stdio, which must write the same bytes.
+        c, floor = compile_c("dialogue", work), compile_c("floor", work)
+        mine, theirs = os.path.join(work, "roster.out"), os.path.join(work, "c.out")
+        output_of(ROSTER, small, mine)
+        output_of(c, small, theirs)
+        with open(mine, "rb") as a, open(theirs, "rb") as b:
+            if a.read() != b.read():
+                sys.exit("bench/dialogue.c does not write what roster writes; the comparison would be unfair")
+        ratio = count / instructions(small, work, c)
+        verdict(ratio <= MAX_INSTRUCTIONS_TO_C,
+                f"user-space instructions at {n:,} students against the C program: {ratio:.2f}x "
+                f"(target at most {MAX_INSTRUCTIONS_TO_C:g}x)")
+        path = os.path.join(work, f"session-{PAIRED}")
+        session(PAIRED, path)
+        ratios, floors = paired(c, floor, path, work)
+        verdict(sorted(ratios)[len(ratios) // 2] <= MAX_CPU_TO_C,
+                f"CPU time at {PAIRED:,} students against the C program, {PAIRS} paired runs: median "
+                f"{spread(ratios)} (target at most {MAX_CPU_TO_C:g}x)")
+        print(f"       the floor, a program that makes only roster's write calls: {spread(floors)} "
+              f"of the C program's CPU time")
 
     print()
     print("every target met" if all(verdicts) else "some target MISSED")

@@ -120,8 +120,8 @@ bool channel::fail(DWORD code)
 }
 
 // True when standard stream `stream` (0 or 1) is a console, which a channel reads or
-// writes; a pipe or a file keeps the library's buffer.
-bool ours(int stream)
+// writes; a pipe or a file keeps the library's buffer. (Unused in the in-process build.)
+[[maybe_unused]] bool ours(int stream)
 {
     DWORD mode = 0;
     return GetConsoleMode(GetStdHandle(stream == 0 ? STD_INPUT_HANDLE : STD_OUTPUT_HANDLE), &mode) != 0;
@@ -246,8 +246,9 @@ channel::channel(int stream) : fd(stream)
 
 const char* channel::fault() const { return error != 0 ? std::strerror(error) : nullptr; }
 
-// True for both standard streams: a channel reads and writes them all.
-bool ours(int /*stream*/) { return true; }
+// True for both standard streams: a channel reads and writes them all. (Unused in the
+// in-process build.)
+[[maybe_unused]] bool ours(int /*stream*/) { return true; }
 
 // Reads what one read(2) gives into the buffer.
 bool channel::pull()
