@@ -27,7 +27,10 @@ field() { dpkg-deb -f "$deb" "$1"; }
 [ "$(field Package)" = roster ] || fail "Package is '$(field Package)'"
 [ "$(field Version)" = "$version" ] || fail "Version is '$(field Version)', not $version"
 [ "$(field Section)" = utils ] || fail "Section is '$(field Section)'"
-field Depends | grep -q 'libc6 (>= ' || fail "Depends lacks libc6: '$(field Depends)'"
+# The floor of the libraries it needs, as README states it: a change of build machine
+# that raises it must be seen here.
+[ "$(field Depends)" = "libc6 (>= 2.34), libgcc-s1 (>= 3.0), libstdc++6 (>= 11)" ] ||
+  fail "Depends is '$(field Depends)', not the floor README states"
 [ "$(field Description | head -1)" = "keep a roster of students through a numbered menu" ] ||
   fail "the summary is '$(field Description | head -1)'"
 [ "$(field Description | wc -l)" -gt 2 ] || fail "no extended description"

@@ -25,6 +25,14 @@ tag() { rpm -qp --queryformat "%{$1}" "$rpm" 2>/dev/null; }
 [ "$(tag BUILDTIME)" = "$(sh "$source/package/changelog" epoch "$source/CHANGELOG.md")" ] ||
   fail "the build time is $(tag BUILDTIME), not the time of the newest CHANGELOG.md entry"
 
+# The floor of the libraries it needs, as README states it: the newest versions of the C
+# library's and the C++ library's symbols that it uses. A change of build machine that
+# raises them must be seen here.
+newest() { rpm -qpR "$rpm" 2>/dev/null | sed -n "s/^$1(\\($2_[0-9.]*\\))(64bit)\$/\\1/p" | sort -V | tail -1; }
+[ "$(newest 'libc\.so\.6' GLIBC)" = GLIBC_2.34 ] || fail "the RPM needs the C library's $(newest 'libc\.so\.6' GLIBC), not GLIBC_2.34"
+[ "$(newest 'libstdc++\.so\.6' GLIBCXX)" = GLIBCXX_3.4.29 ] ||
+  fail "the RPM needs the C++ library's $(newest 'libstdc++\.so\.6' GLIBCXX), not GLIBCXX_3.4.29"
+
 # The files, the license among them marked as one, and the changelog's newest entry.
 files=$(rpm -qlp "$rpm" 2>/dev/null | grep -v '^/usr/lib/.build-id' | sort)
 expected=$(printf '%s\n' /usr/bin/roster /usr/share/doc/roster /usr/share/doc/roster/changelog.gz \
