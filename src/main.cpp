@@ -100,7 +100,10 @@ int channel::sync() { return push() ? 0 : -1; }
 
 #ifdef _WIN32
 
-channel::channel(int stream) : handle(GetStdHandle(stream == 0 ? STD_INPUT_HANDLE : STD_OUTPUT_HANDLE))
+// The handle of standard stream `stream`: 0 for input, 1 for output.
+HANDLE standard(int stream) { return GetStdHandle(stream == 0 ? STD_INPUT_HANDLE : STD_OUTPUT_HANDLE); }
+
+channel::channel(int stream) : handle(standard(stream))
 {
     setg(bytes, bytes, bytes);
     setp(bytes, bytes + size);
@@ -124,7 +127,7 @@ bool channel::fail(DWORD code)
 [[maybe_unused]] bool ours(int stream)
 {
     DWORD mode = 0;
-    return GetConsoleMode(GetStdHandle(stream == 0 ? STD_INPUT_HANDLE : STD_OUTPUT_HANDLE), &mode) != 0;
+    return GetConsoleMode(standard(stream), &mode) != 0;
 }
 
 // Writes `code`, a UTF-16 unit or a whole character, at `out` in UTF-8 and returns the

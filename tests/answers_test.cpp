@@ -26,7 +26,7 @@ const std::string& I = text::insert;
 
 const std::string BAD_WHOLE = "\n Please type a whole number from -2147483648 to 2147483647.\n";
 const std::string BAD_AVE = "\n Please type a number such as 17.5 for the average.\n";
-const std::string BAD_CHOICE = "\n Please choose 1, 2, 3 or 5.\n";
+const std::string& BAD_CHOICE = text::refused_choice;
 const std::string LONG_NAME = "\n Please type a shorter name: at most 19 Latin letters, fewer accented or non-Latin ones.\n";
 const std::string NOT_UTF8 = "\n Please type the name in UTF-8: the terminal must be set to UTF-8.\n";
 const std::string END = "\n";

@@ -33,7 +33,6 @@ inline void PrintTo(const flushes& f, std::ostream* os) { *os << f.name; }
 
 const std::string& M = text::menu;
 const std::string& I = text::insert;
-const std::string REFUSED = "\n Please choose 1, 2, 3 or 5.\n";
 
 // The menu writes three times: its first line end, the banner's line end, and at the read
 // of the choice the four entries and the prompt, which wait in the buffer until then. An
@@ -45,7 +44,7 @@ const flushes sessions[] = {
     {"InsertionsAndListing", "1 Ann 7 17.5\n1 Bob 8 18\n3\n5\n", M + I + M + I + M + "Ann / 7 // 17.5\nBob / 8 // 18\n" + M,
      4 * 3 + 2 * 3 + 2},
     // Two menus (6) and the refusal (1).
-    {"RefusedAnswer", "x\n5\n", M + REFUSED + M, 2 * 3 + 1},
+    {"RefusedAnswer", "x\n5\n", M + text::refused_choice + M, 2 * 3 + 1},
 };
 
 class Flush : public testing::TestWithParam<flushes> {};

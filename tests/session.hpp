@@ -71,8 +71,9 @@ inline const std::string number = "\n insert number student :";
 inline const std::string average = "\n Insert ave :";
 inline const std::string insert = name + number + average;
 inline const std::string remove = "Please insert number of student for delete : ";
-inline const std::string none = " Do not find any student!";              // listing an empty roster
-inline const std::string missing = "\n The number student is not here!";  // removing a number nobody has
+inline const std::string none = " Do not find any student!";                   // listing an empty roster
+inline const std::string missing = "\n The number student is not here!";       // removing a number nobody has
+inline const std::string refused_choice = "\n Please choose 1, 2, 3 or 5.\n";  // a choice refused, its line ended
 }  // namespace text
 
 // One row of a transcript table: a whole standard input and the exact output it gives.
