@@ -16,31 +16,34 @@
 
 // ---- The standard streams ----------------------------------------------------
 //
-// The dialogue reads std::cin and writes std::cout and knows nothing of what lies under
-// them. This section, the program's one use of the system beyond the standard library,
-// gives each platform the buffers it needs:
-// - On POSIX systems both streams get a buffer of the program's own on read(2) and
-//   write(2): one system call fills it, one delivers it at each flush, as the library's
-//   file buffers do, without their locale and bookkeeping around every call.
-// - On Windows a standard stream that is a console gets a buffer on the console's own
-//   UTF-16 interface (ReadConsoleW, WriteConsoleW). Through the byte interface a console
-//   turns what is typed into its code page before the program sees it, and shows what is
-//   written in that code page, so a name would be stored and shown as letters nobody
-//   typed. A pipe or a file keeps the library's buffer: bytes, with CR LF line ends.
-// - The in-process fuzzing build (ROSTER_INPROCESS) keeps the buffers its harness gives.
+// The dialogue reads std::cin, writes std::cout and std::cerr, and knows nothing of what
+// lies under them. This section, the program's one use of the system beyond the
+// standard library, puts a buffer of the program's own under each of the three, which
+// knows what its stream is and speaks to it in the system's own terms:
+// - On POSIX systems, read(2) and write(2): one system call fills the buffer, one
+//   delivers it at each flush. A stream that another process has left non-blocking is
+//   waited for with poll(2), so a slow reader or writer costs time, never answers.
+// - On Windows, a console through its UTF-16 interface (ReadConsoleW, WriteConsoleW),
+//   so that names are read and shown as typed whatever the console's code page; a pipe
+//   or a file through ReadFile and WriteFile, as bytes, each line feed written as CR LF
+//   and the byte 0x1A (Ctrl-Z) ending the input, as Windows programs have them.
+// A failed read or write is kept with the system's own text for it, in UTF-8, for the
+// end of the run to name. The in-process fuzzing build (ROSTER_INPROCESS) keeps the
+// buffers its harness gives, which never fail.
 
 #ifdef _WIN32
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
 #else
+#include <poll.h>
 #include <unistd.h>
 #endif
 
 namespace {
 
 // A buffer under one of the process's standard streams: standard input (0), which it
-// reads, or standard output (1), which it writes. The end of input, once met, is final;
-// a failed read or write is kept with the system's reason, for the end of the run to name.
+// reads, or standard output (1) or standard error (2), which it writes. The end of
+// input, once met, is final.
 class channel : public std::streambuf {
 public:
     explicit channel(int stream);
@@ -48,7 +51,7 @@ public:
     channel& operator=(const channel&) = delete;
     ~channel() override = default;
 
-    // The system's reason why a read or write failed; null while none has.
+    // The system's reason why a read or write failed, in UTF-8; null while none has.
     const char* fault() const;
 
 protected:
@@ -59,20 +62,28 @@ protected:
 private:
     bool pull();  // reads more input into the buffer; false at the end or on failure
     bool push();  // writes out what the buffer holds; false on failure
-#ifdef _WIN32
-    bool fail(DWORD code);  // keeps the system's code for a failure and its text; false
-#endif
 
     static constexpr std::size_t size = 8192;
     char bytes[size];    // input read and not yet taken, or output not yet written
     bool ended = false;  // true once the end of input has been met
 #ifdef _WIN32
-    HANDLE handle;            // the console
-    DWORD error = 0;          // the system's code for the failure; 0 while none
-    char reason[256];         // its text
+    bool fail(DWORD code);  // keeps the system's text for the failure `code`; false
+    bool readconsole();     // pull, from a console
+    bool readfile();        // pull, from a pipe or a file
+    bool writeconsole();    // push, to a console
+    bool writefile();       // push, to a pipe or a file
+    template <class Unit, class Call>
+    bool writeall(const Unit* p, const Unit* end, Call call);  // as many calls as it takes
+
+    HANDLE handle;            // the stream's handle
+    bool console;             // true for a console, false for a pipe or a file
+    char reason[512] = "";    // the system's text for the failure; empty while none
     wchar_t high = 0;         // a high surrogate read whose low half has not come yet
-    wchar_t units[2 * size];  // UTF-16 on its way from or to the console
+    wchar_t units[2 * size];  // UTF-16 on its way from or to a console
+    char lines[2 * size];     // bytes on their way to a pipe or a file, with CR LF
 #else
+    bool again(short event);  // after a failed call: true when it is to be made again
+
     int fd;         // the file descriptor
     int error = 0;  // errno of the failure; 0 while none
 #endif
@@ -100,39 +111,43 @@ int channel::sync() { return push() ? 0 : -1; }
 
 #ifdef _WIN32
 
-// The handle of standard stream `stream`: 0 for input, 1 for output.
-HANDLE standard(int stream) { return GetStdHandle(stream == 0 ? STD_INPUT_HANDLE : STD_OUTPUT_HANDLE); }
+// The standard handles, by stream: input, output, error.
+const DWORD handles[] = {STD_INPUT_HANDLE, STD_OUTPUT_HANDLE, STD_ERROR_HANDLE};
 
-channel::channel(int stream) : handle(standard(stream))
+channel::channel(int stream) : handle(GetStdHandle(handles[stream]))
 {
+    DWORD mode = 0;
+    console = GetConsoleMode(handle, &mode) != 0;
     setg(bytes, bytes, bytes);
     setp(bytes, bytes + size);
 }
 
-const char* channel::fault() const { return error != 0 ? reason : nullptr; }
+const char* channel::fault() const { return *reason != '\0' ? reason : nullptr; }
 
 bool channel::fail(DWORD code)
 {
-    error = code;
-    if (FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, code, 0, reason,
-                       sizeof reason, nullptr) == 0)
+    wchar_t text[256];
+    const DWORD length = FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, code,
+                                        0, text, sizeof text / sizeof *text, nullptr);
+    const int written = length == 0 ? 0
+                                    : WideCharToMultiByte(CP_UTF8, 0, text, static_cast<int>(length), reason,
+                                                          sizeof reason - 1, nullptr, nullptr);
+    if (written == 0)
         (void)std::snprintf(reason, sizeof reason, "system error %lu", static_cast<unsigned long>(code));
-    for (std::size_t end = std::strlen(reason); end > 0 && std::strchr(" .\r\n", reason[end - 1]) != nullptr; --end)
+    else
+        reason[written] = '\0';
+    for (std::size_t end = std::strlen(reason); end > 1 && std::strchr(" .\r\n", reason[end - 1]) != nullptr; --end)
         reason[end - 1] = '\0';
     return false;
 }
 
-// True when standard stream `stream` (0 or 1) is a console, which a channel reads or
-// writes; a pipe or a file keeps the library's buffer. (Unused in the in-process build.)
-[[maybe_unused]] bool ours(int stream)
-{
-    DWORD mode = 0;
-    return GetConsoleMode(standard(stream), &mode) != 0;
-}
+bool channel::pull() { return console ? readconsole() : readfile(); }
+
+bool channel::push() { return console ? writeconsole() : writefile(); }
 
 // Writes `code`, a UTF-16 unit or a whole character, at `out` in UTF-8 and returns the
 // position after it. A lone surrogate is written as if it were a character: bytes that
-// are not UTF-8, which no answer accepts, rather than a character nobody typed.
+// name it, which no answer accepts, rather than a character nobody typed.
 char* encode(char32_t code, char* out)
 {
     auto put = [&](unsigned value) { *out++ = static_cast<char>(value); };
@@ -156,15 +171,16 @@ char* encode(char32_t code, char* out)
 
 // Reads what the console gives, UTF-16, into the buffer as UTF-8. A surrogate pair split
 // between two reads is joined. Ctrl-Z ends the input where it is typed, as it does for
-// Windows programs that read bytes.
-bool channel::pull()
+// Windows programs that read bytes. A read that gives no characters is Ctrl-C or
+// Ctrl-Break, which the console's own handler answers by ending the process; it is not
+// the end of input, and the console is read again.
+bool channel::readconsole()
 {
     const DWORD most = size / 4 - 1;  // every unit takes 3 bytes at most, a held one 3 more
     while (!ended) {
         DWORD count = 0;
-        if (ReadConsoleW(handle, units, most, &count, nullptr) == 0)
+        if (ReadConsoleW(handle, units, most, &count, nullptr) == 0 && GetLastError() != ERROR_OPERATION_ABORTED)
             return fail(GetLastError());
-        ended = count == 0;
         char* out = bytes;
         for (DWORD i = 0; i < count && !ended; ++i) {
             const char32_t unit = units[i];
@@ -192,6 +208,37 @@ bool channel::pull()
     return false;
 }
 
+// Reads what one ReadFile gives into the buffer, up to a 0x1A byte, which ends the input.
+// A pipe whose writer has gone has come to its end.
+bool channel::readfile()
+{
+    DWORD got = 0;
+    if (ReadFile(handle, bytes, size, &got, nullptr) == 0) {
+        ended = true;
+        return GetLastError() == ERROR_BROKEN_PIPE ? false : fail(GetLastError());
+    }
+    char* const end = std::find(bytes, bytes + got, '\x1a');
+    ended = got == 0 || end != bytes + got;
+    setg(bytes, bytes, end);
+    return end != bytes;
+}
+
+// Writes the units from `p` to `end` with `call`, WriteFile or WriteConsoleW, in as many
+// calls as the system needs.
+template <class Unit, class Call>
+bool channel::writeall(const Unit* p, const Unit* end, Call call)
+{
+    while (p != end) {
+        DWORD written = 0;
+        if (call(handle, p, static_cast<DWORD>(end - p), &written, nullptr) == 0)
+            return fail(GetLastError());
+        if (written == 0)
+            return fail(ERROR_WRITE_FAULT);
+        p += written;
+    }
+    return true;
+}
+
 // How many bytes at the end of `text` begin a UTF-8 character that is not whole yet.
 std::size_t unfinished(const char* text, std::size_t length)
 {
@@ -209,7 +256,7 @@ std::size_t unfinished(const char* text, std::size_t length)
 
 // Writes what the buffer holds to the console in one call, as UTF-16 with CR LF line
 // ends; the bytes of a character not yet whole stay for the next time.
-bool channel::push()
+bool channel::writeconsole()
 {
     const std::size_t length = static_cast<std::size_t>(pptr() - pbase());
     const std::size_t held = unfinished(pbase(), length);
@@ -226,16 +273,26 @@ bool channel::push()
         }
         p = line == whole ? whole : line + 1;
     }
-    for (const wchar_t* p = units; p != out;) {
-        DWORD written = 0;
-        const BOOL wrote = WriteConsoleW(handle, p, static_cast<DWORD>(out - p), &written, nullptr);
-        if (wrote == 0 || written == 0)
-            return fail(wrote == 0 ? GetLastError() : ERROR_WRITE_FAULT);
-        p += written;
-    }
+    if (!writeall(static_cast<const wchar_t*>(units), static_cast<const wchar_t*>(out), WriteConsoleW))
+        return false;
     std::memmove(bytes, whole, held);
     setp(bytes, bytes + size);
     pbump(static_cast<int>(held));
+    return true;
+}
+
+// Writes what the buffer holds to a pipe or a file in one call, each line feed as CR LF.
+bool channel::writefile()
+{
+    char* out = lines;
+    for (const char* p = pbase(); p != pptr(); ++p) {
+        if (*p == '\n')
+            *out++ = '\r';
+        *out++ = *p;
+    }
+    if (!writeall(static_cast<const char*>(lines), static_cast<const char*>(out), WriteFile))
+        return false;
+    setp(bytes, bytes + size);
     return true;
 }
 
@@ -249,9 +306,27 @@ channel::channel(int stream) : fd(stream)
 
 const char* channel::fault() const { return error != 0 ? std::strerror(error) : nullptr; }
 
-// True for both standard streams: a channel reads and writes them all. (Unused in the
-// in-process build.)
-[[maybe_unused]] bool ours(int /*stream*/) { return true; }
+// After a read or write that failed with errno: true when it is to be made again,
+// because it was interrupted, or because it would have waited on a stream left
+// non-blocking, which is now ready for `event` (POLLIN or POLLOUT); otherwise false,
+// with the reason kept.
+bool channel::again(short event)
+{
+    if (errno == EINTR)
+        return true;
+    if (errno == EAGAIN || errno == EWOULDBLOCK) {
+        pollfd stream{fd, event, 0};
+        while (poll(&stream, 1, -1) < 0) {
+            if (errno != EINTR) {
+                error = errno;
+                return false;
+            }
+        }
+        return true;
+    }
+    error = errno;
+    return false;
+}
 
 // Reads what one read(2) gives into the buffer.
 bool channel::pull()
@@ -262,9 +337,8 @@ bool channel::pull()
             setg(bytes, bytes, bytes + got);
             return true;
         }
-        if (got == 0 || errno != EINTR) {
+        if (got == 0 || !again(POLLIN)) {
             ended = true;
-            error = got == 0 ? 0 : errno;
             return false;
         }
     }
@@ -277,8 +351,10 @@ bool channel::push()
         const ssize_t put = write(fd, p, static_cast<std::size_t>(pptr() - p));
         if (put > 0) {
             p += put;
-        } else if (put == 0 || errno != EINTR) {
-            error = put == 0 ? EIO : errno;
+        } else if (put == 0) {
+            error = EIO;
+            return false;
+        } else if (!again(POLLOUT)) {
             return false;
         }
     }
@@ -288,38 +364,41 @@ bool channel::push()
 
 #endif
 
-// The buffers under std::cin and std::cout for as long as it lives. `main` keeps it to
-// the end of the process, past the library's last flush of std::cout at exit.
+// The program's own buffers under the standard streams, by stream (0 input, 1 output,
+// 2 error), once they are in place; none in the in-process build.
+const channel* own[3] = {};
+
+// The buffers under std::cin, std::cout and std::cerr for as long as it lives. `main`
+// keeps it to the end of the process, past the library's last flush at exit.
 class streams {
 #ifndef ROSTER_INPROCESS
-    channel input{0};   // under std::cin, where this platform reads through it
-    channel output{1};  // under std::cout, where this platform writes through it
+    channel input{0};   // under std::cin
+    channel output{1};  // under std::cout
+    channel error{2};   // under std::cerr
 #endif
 
 public:
     streams();
 };
 
-// Puts the buffers under the standard streams, where this platform uses them.
+// Puts the buffers under the standard streams. Standard error is written a line at a
+// time, so a line of it goes out whole.
 streams::streams()
 {
 #ifndef ROSTER_INPROCESS
-    if (ours(0))
-        std::cin.rdbuf(&input);
-    if (ours(1))
-        std::cout.rdbuf(&output);
+    std::cin.rdbuf(&input);
+    std::cout.rdbuf(&output);
+    std::cerr.rdbuf(&error);
+    std::cerr.unsetf(std::ios::unitbuf);
+    own[0] = &input;
+    own[1] = &output;
+    own[2] = &error;
 #endif
 }
 
-// The system's reason why the last read or write on `stream` failed: as its buffer kept
-// it when that is the program's own, otherwise as errno has it; null when none failed.
-const char* fault(const std::ios& stream, int error)
-{
-    const auto* own = dynamic_cast<const channel*>(stream.rdbuf());
-    if (own != nullptr)
-        return own->fault();
-    return error != 0 ? std::strerror(error) : nullptr;
-}
+// The system's reason why the last read or write on standard stream `stream` failed;
+// null when none has.
+const char* fault(int stream) { return own[stream] != nullptr ? own[stream]->fault() : nullptr; }
 
 // ---- How the run ends ------------------------------------------------------
 //
@@ -344,7 +423,7 @@ const char* fault(const std::ios& stream, int error)
 void deliver()
 {
     if (!std::cout.flush())
-        trouble("standard output", fault(std::cout, errno));
+        trouble("standard output", fault(1));
 }
 
 // Ends a line of standard output: a line feed, delivered at once.
@@ -366,7 +445,7 @@ std::ostream& lineend(std::ostream& out)
 // failed, otherwise a normal end on a line of its own, left for the shell's prompt.
 [[noreturn]] void endofinput()
 {
-    if (const char* why = fault(std::cin, 0))
+    if (const char* why = fault(0))
         trouble("standard input", why);
     std::cout << '\n';
     finish();
@@ -389,30 +468,18 @@ bool blank(int c)
     return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
 }
 
-// The byte at the reading position of `in`, or eof at the end of input. The library's
-// file buffer, which Windows keeps for pipes and files, throws when a read fails: that
-// is trouble.
-int peek(std::streambuf& in)
-{
-    try {
-        return in.sgetc();
-    } catch (const std::ios_base::failure&) {
-        trouble("standard input", fault(std::cin, errno));
-    }
-}
-
 // Reads the next answer, the bytes up to a blank or the end of input, into `word`,
 // zero-terminated, and returns its length; more than `longest` for an answer that goes
 // on longer. The blank after it stays unread. At the end of input the run ends.
 std::size_t readanswer(std::streambuf& in, char (&word)[longest + 1])
 {
-    int c = peek(in);
-    for (; blank(c); c = peek(in))
+    int c = in.sgetc();
+    for (; blank(c); c = in.sgetc())
         in.sbumpc();
     if (c == eof)
         endofinput();
     std::size_t length = 0;
-    for (; c != eof && !blank(c); c = peek(in)) {
+    for (; c != eof && !blank(c); c = in.sgetc()) {
         if (length == longest)
             return length + 1;
         word[length++] = static_cast<char>(c);
@@ -425,7 +492,7 @@ std::size_t readanswer(std::streambuf& in, char (&word)[longest + 1])
 // Drops what is left of the line being read, its line feed included.
 void skipline(std::streambuf& in)
 {
-    for (int c = peek(in); c != eof; c = peek(in)) {
+    for (int c = in.sgetc(); c != eof; c = in.sgetc()) {
         in.sbumpc();
         if (c == '\n')
             return;
@@ -541,8 +608,9 @@ bool take(float& value)
 const char32_t malformed = 0xffffffff;  // what `decode` gives for bytes that are not UTF-8
 
 // Decodes the UTF-8 character at `p` and moves `p` past it. Gives `malformed` for a
-// sequence cut short, one longer than it needs to be, a surrogate, or a value above
-// U+10FFFF.
+// sequence cut short, one longer than it needs to be, or a value above U+10FFFF. A
+// surrogate, which is no character, is given as itself for a name to refuse: half of a
+// character that a Windows console read without its other half comes so.
 char32_t decode(const char*& p, const char* end)
 {
     const auto lead = static_cast<unsigned char>(*p++);
@@ -571,7 +639,7 @@ char32_t decode(const char*& p, const char* end)
             return malformed;
         code = code << 6U | (static_cast<unsigned char>(*p) & 0x3fU);
     }
-    if (code < least || code > 0x10ffff || (code >= 0xd800 && code <= 0xdfff))
+    if (code < least || code > 0x10ffff)
         return malformed;
     return code;
 }
@@ -581,6 +649,7 @@ const char* const control = "a control character";
 const char* const space = "a space";
 const char* const invisible = "a character that shows nothing";
 const char* const noncharacter = "a character that is not text";
+const char* const half = "half of a character";
 
 // A stretch of code points, both ends included, and what they are.
 struct range {
@@ -594,8 +663,8 @@ struct range {
 // characters of PropList.txt, which make one name look like several words or lines; the
 // Default_Ignorable_Code_Point characters of DerivedCoreProperties.txt, which are
 // invisible or reorder the line (the bidirectional controls among them); two characters
-// that every font draws blank, U+2800 and U+1D159; and the noncharacters U+FDD0-U+FDEF
-// of PropList.txt. Left out of the ignorable ones: the joiners U+200C and U+200D, the
+// that every font draws blank, U+2800 and U+1D159; the surrogates, halves of a
+// character in UTF-16; and the noncharacters U+FDD0-U+FDEF of PropList.txt. Left out of the ignorable ones: the joiners U+200C and U+200D, the
 // Mongolian free variation selectors and vowel separator U+180B-U+180F and the variation
 // selectors U+FE00-U+FE0F and U+E0100-U+E01EF, without which some scripts and emoji
 // cannot be written; where they may stand is the business of `marks` below.
@@ -620,6 +689,7 @@ const range refused[] = {
     {0x2800, 0x2800, invisible},     // Braille pattern blank, drawn blank
     {0x3000, 0x3000, space},         // ideographic space
     {0x3164, 0x3164, invisible},     // Hangul filler
+    {0xd800, 0xdfff, half},          // surrogates
     {0xfdd0, 0xfdef, noncharacter},  // noncharacters
     {0xfeff, 0xfeff, invisible},     // zero width no-break space (byte order mark)
     {0xffa0, 0xffa0, invisible},     // halfwidth Hangul filler

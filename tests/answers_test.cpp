@@ -39,6 +39,7 @@ const char* const INVISIBLE = "a character that shows nothing";
 const char* const NONCHARACTER = "a character that is not text";
 const char* const GLUE = "a joiner or variation selector";
 const char* const COMBINING = "a combining mark";
+const char* const HALF = "half of a character";
 
 // The refusal of a name that holds the character U+`code`, of `kind`.
 std::string without(const std::string& code, const char* kind)
@@ -115,7 +116,8 @@ const transcript answers[] = {
             "Ann",
             without("2066", INVISIBLE)),
     refused("NameWithOverlongSequence", "a\xc0\xaf", NOT_UTF8),
-    refused("NameWithEncodedSurrogate", "\xed\xa0\x80", NOT_UTF8),
+    refused("NameWithEncodedSurrogate", "\xed\xa0\x80", without("D800", HALF)),
+    refused("NameWithEncodedLowSurrogateAfterLetters", "Ann\xed\xbf\xbf", without("DFFF", HALF)),
     refused("NameWithLoneContinuationByte", "Ann\x80", NOT_UTF8),
     refused("NameWithSequenceCutShort", "Ann\xe2\x82", NOT_UTF8),
     refused("NameBeyondUnicode", "\xf4\x90\x80\x80", NOT_UTF8),
@@ -272,21 +274,6 @@ const transcript answers[] = {
 
 INSTANTIATE_TEST_SUITE_P(Answers, Transcript, testing::ValuesIn(answers), Transcript::row);
 
-// On Windows the byte 0x1A (Ctrl-Z) ends the input, as the console has it; elsewhere it
-// is a byte like any other.
-TEST(WindowsConsole, CtrlZEndsTheInput)
-{
-    if (!windows(roster_path()))
-        GTEST_SKIP() << "only the Windows build ends its input at Ctrl-Z";
-    const std::string output = M + text::none + M + END;
-    session s = run(
-        "3\n\x1a"
-        "1 Ann 7 1\n3\n5\n",
-        expecting(output));
-    ASSERT_TRUE(ends(s, 1));
-    EXPECT_EQ(s.out, output);
-}
-
 // What a trouble case changes in the child before roster starts.
 void output_to_full_disk() { dup2(open("/dev/full", O_WRONLY), 1); }
 void output_closed() { close(1); }
@@ -351,6 +338,100 @@ const trouble troubles[] = {
 
 INSTANTIATE_TEST_SUITE_P(Edges, Trouble, testing::ValuesIn(troubles),
                          [](const testing::TestParamInfo<trouble>& info) { return std::string(info.param.name); });
+
+// Standard output a pipe that nobody reads any more.
+void output_to_a_pipe_nobody_reads()
+{
+    int ends[2];
+    if (pipe(ends) == 0) {
+        close(ends[0]);
+        dup2(ends[1], 1);
+        close(ends[1]);
+    }
+}
+
+// Trouble for the Windows build, through pipes and files: named with the system's own
+// text for what failed, not with the C runtime's errno text ("Invalid argument").
+struct windowstrouble {
+    const char* name;
+    void (*child)();
+    std::string input;
+    std::string stream;  // the stream named
+};
+
+inline void PrintTo(const windowstrouble& t, std::ostream* os) { *os << t.name; }
+
+class WindowsTrouble : public testing::TestWithParam<windowstrouble> {};
+
+TEST_P(WindowsTrouble, IsNamedWithTheSystemsOwnReason)
+{
+    if (!windows(roster_path()))
+        GTEST_SKIP() << "the Windows build's reasons; the POSIX build's are pinned above";
+    const windowstrouble& t = GetParam();
+    setup how;
+    how.child = t.child;
+    session s = run(t.input, how);
+    EXPECT_TRUE(ends(s, 2));
+    const std::string head = "roster: " + t.stream + ": ";
+    ASSERT_GT(s.err.size(), head.size() + 1) << s.err;
+    EXPECT_EQ(s.err.substr(0, head.size()), head) << s.err;
+    EXPECT_EQ(s.err.back(), '\n');
+    EXPECT_EQ(s.err.find('\n'), s.err.size() - 1) << "more than one line: " << s.err;
+    EXPECT_NE(s.err, head + std::strerror(EINVAL) + "\n");
+}
+
+const windowstrouble windowstroubles[] = {
+    {"ReaderGone", output_to_a_pipe_nobody_reads, "1 Ann 7 1\n3\n5\n", "standard output"},
+    {"InputClosed", input_closed, "", "standard input"},
+    {"InputIsADirectory", input_is_a_directory, "", "standard input"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Pipes, WindowsTrouble, testing::ValuesIn(windowstroubles),
+                         [](const testing::TestParamInfo<windowstrouble>& info) { return std::string(info.param.name); });
+
+// On Windows the byte 0x1A (Ctrl-Z) ends the input, from a file or through a pipe, as
+// the console has it; elsewhere it is a byte like any other.
+const std::string ctrlz =
+    "3\n\x1a"
+    "1 Ann 7 1\n3\n5\n";
+
+// Standard input a pipe that holds `ctrlz`, then ends.
+void ctrlz_through_a_pipe()
+{
+    int ends[2];
+    if (pipe(ends) == 0) {
+        (void)!write(ends[1], ctrlz.data(), ctrlz.size());
+        close(ends[1]);
+        dup2(ends[0], 0);
+        close(ends[0]);
+    }
+}
+
+struct ctrlzway {
+    const char* name;
+    void (*child)();  // null: from a file
+};
+
+inline void PrintTo(const ctrlzway& w, std::ostream* os) { *os << w.name; }
+
+class CtrlZ : public testing::TestWithParam<ctrlzway> {};
+
+TEST_P(CtrlZ, EndsTheInputOnWindows)
+{
+    if (!windows(roster_path()))
+        GTEST_SKIP() << "only the Windows build ends its input at Ctrl-Z";
+    const std::string output = M + text::none + M + END;
+    setup how = expecting(output);
+    how.child = GetParam().child;
+    session s = run(ctrlz, how);
+    ASSERT_TRUE(ends(s, 1));
+    EXPECT_EQ(s.out, output);
+}
+
+const ctrlzway ctrlzways[] = {{"FromAFile", nullptr}, {"ThroughAPipe", ctrlz_through_a_pipe}};
+
+INSTANTIATE_TEST_SUITE_P(WindowsInput, CtrlZ, testing::ValuesIn(ctrlzways),
+                         [](const testing::TestParamInfo<ctrlzway>& info) { return std::string(info.param.name); });
 
 // Limits the child's memory to 32 MiB and throws its output away: a million menus
 // are no use to anyone.

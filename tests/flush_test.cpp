@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <fcntl.h>
 #include <fstream>
 #include <string>
 #include <sys/stat.h>
@@ -26,25 +27,34 @@ struct flushes {
     const char* name;
     std::string input;
     std::string output;
-    int writes;
+    int writes;                 // on standard output
+    int status = 1;             // how the run ends
+    int errors = 0;             // writes on standard error
+    void (*child)() = nullptr;  // changes the child's streams before roster starts
 };
 
 inline void PrintTo(const flushes& f, std::ostream* os) { *os << f.name; }
 
 const std::string& M = text::menu;
+
+// Standard input a folder, which cannot be read.
+void input_is_a_directory() { dup2(open("/", O_RDONLY), 0); }
 const std::string& I = text::insert;
 
 // The menu writes three times: its first line end, the banner's line end, and at the read
 // of the choice the four entries and the prompt, which wait in the buffer until then. An
 // insertion writes once at each of its three reads, each after its prompt. A listing
 // writes at each of its line ends. A refused answer's line is one write of its own, at
-// its line end. Choice 5 finds nothing left to write.
+// its line end. Choice 5 finds nothing left to write. A line on standard error is one
+// write, at its end.
 const flushes sessions[] = {
     // Four menus (12), two insertions (6), the listing of two (2).
     {"InsertionsAndListing", "1 Ann 7 17.5\n1 Bob 8 18\n3\n5\n", M + I + M + I + M + "Ann / 7 // 17.5\nBob / 8 // 18\n" + M,
      4 * 3 + 2 * 3 + 2},
     // Two menus (6) and the refusal (1).
     {"RefusedAnswer", "x\n5\n", M + text::refused_choice + M, 2 * 3 + 1},
+    // The menu (3), then a failed read: its line on standard error.
+    {"TroubleLine", "", M, 3, 2, 1, input_is_a_directory},
 };
 
 class Flush : public testing::TestWithParam<flushes> {};
@@ -69,13 +79,16 @@ TEST_P(Flush, OneWriteAtEachLineEndAndAtEachReadWithOutputWaiting)
     setup how;
     how.program = script.c_str();
     how.launcher = nullptr;
+    how.child = f.child;
     const session s = run(f.input, how);
     std::ifstream trace(log);
     std::string lines;
     int counted = 0;
+    int errors = 0;
     for (std::string line; std::getline(trace, line);) {
         lines += line + '\n';
         counted += line.find("write(1,") != std::string::npos ? 1 : 0;
+        errors += line.find("write(2,") != std::string::npos ? 1 : 0;
     }
     (void)std::remove(script.c_str());
     (void)std::remove(log.c_str());
@@ -83,10 +96,12 @@ TEST_P(Flush, OneWriteAtEachLineEndAndAtEachReadWithOutputWaiting)
 
     if (s.status == 77)
         GTEST_SKIP() << "strace is not installed (Debian: strace)";
-    ASSERT_TRUE(ends(s, 1));
+    ASSERT_TRUE(ends(s, f.status));
     ASSERT_EQ(s.out, f.output);
     EXPECT_EQ(counted, f.writes) << "the writes:\n"
                                  << lines;
+    EXPECT_EQ(errors, f.errors) << "the writes:\n"
+                                << lines;
 }
 
 INSTANTIATE_TEST_SUITE_P(Sessions, Flush, testing::ValuesIn(sessions),

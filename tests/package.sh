@@ -59,12 +59,15 @@ grep -q '^License: Expat$' "$work/root/usr/share/doc/roster/copyright" || fail "
 # Hardened as Debian's own packages are. Plain hardening-check says "yes" to a
 # position-independent executable, the stack protector, read-only relocations and
 # immediate binding, and says three other things, each for a reason of its own:
-# - Fortify: "yes", for the checked snprintf that writes a refusal. Two calls stay plain
-#   because the compiler proves them safe: the memcpy of a name into its 20-byte field,
-#   whose length is proven at most 19 just before it, and the read into the input
-#   buffer, which asks for exactly the buffer's size.
-# - Stack clash protection: the compiler probes only stack frames larger than a page,
-#   and the program has none, so there is no probe to find; the flag is in the build.
+# - Fortify: "yes", for the checked snprintf that writes a refusal. Three calls stay
+#   plain because the compiler proves them safe: the memcpy of a name into its 20-byte
+#   field, whose length is proven at most 19 just before it, the read into an input
+#   buffer, which asks for exactly the buffer's size, and the poll of one stream, given
+#   an array of exactly one.
+# - Stack clash protection: "unknown", though the program is built with it and main,
+#   whose frame holds the streams' buffers and is larger than a page, is probed a page
+#   at a time (sub $0x1000,%rsp; orq $0x0,(%rsp)): hardening-check looks for another
+#   order of instructions. The probe is checked below, in the unstripped program.
 # - Control-flow integrity: our code is built with -fcf-protection, but the C library's
 #   start files (Scrt1.o, crti.o, crtn.o of Debian 12) carry no IBT or SHSTK property,
 #   so the linker leaves it out of the program.
@@ -80,9 +83,11 @@ Stack clash protection: unknown, no -fstack-clash-protection instructions found
 Control flow integrity: no, not found!"
   [ "$said" = "$expected" ] || fail "hardening-check says:"$'\n'"$said"$'\n'"instead of:"$'\n'"$expected"
   calls=$(hardening-check --verbose "$work/root/usr/bin/roster" | grep -E '^	(un)?protected: ' | sort)
-  [ "$calls" = $'\tprotected: snprintf\n\tunprotected: memcpy\n\tunprotected: read' ] ||
-    fail "fortify checks other calls than snprintf, or leaves others than memcpy and read unchecked:"$'\n'"$calls"
+  [ "$calls" = $'\tprotected: snprintf\n\tunprotected: memcpy\n\tunprotected: poll\n\tunprotected: read' ] ||
+    fail "fortify checks other calls than snprintf, or leaves others than memcpy, poll and read unchecked:"$'\n'"$calls"
   grep -q -- '-fstack-clash-protection' "$work/first/compile_commands.json" || fail "roster is not built with -fstack-clash-protection"
+  [ "$(uname -m)" != x86_64 ] || objdump -d --disassemble=main "$work/first/roster" | grep -q 'orq *\$0x0,(%rsp)' ||
+    fail "main's stack frame is not probed"
   [ "$(uname -m)" != x86_64 ] || readelf -n "$work/first/CMakeFiles/roster.dir/src/main.cpp.o" | grep -q "x86 feature: IBT, SHSTK" ||
     fail "roster's code is not built with control-flow protection"
 else
