@@ -15,6 +15,7 @@
 #include <string>
 #include <sys/wait.h>
 #include <termios.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -354,6 +355,27 @@ TEST_F(Terminal, CtrlZTypedInAWindowsConsoleEndsTheInput)
     std::string out;
     ASSERT_NO_FATAL_FAILURE(piped_session("3\r", "\x1a\r1 Ann 7 1\r3\r5\r", out));
     EXPECT_EQ(out, text::menu + text::none + text::menu + "\n");
+}
+
+// Ctrl-C typed in the console is not the end of input. A Windows console answers it by
+// ending the process its own way (status 0xC000013A), which wine's console does not do:
+// it gives the program a read with no characters and ends nothing. So here the run must
+// still be going a while after Ctrl-C, and end with the choice typed then.
+TEST_F(Terminal, CtrlCTypedInAWindowsConsoleIsNotTheEndOfInput)
+{
+    if (const char* why = no_console())
+        GTEST_SKIP() << why;
+    ASSERT_NO_FATAL_FAILURE(start(roster_launcher(), true));
+    ASSERT_TRUE(shows("Pleas select a prosses :", 60)) << "no menu on the console; screen so far:\n"
+                                                       << screen;
+    type("\x03");
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+    ASSERT_EQ(waitpid(child, nullptr, WNOHANG), 0) << "roster ended at Ctrl-C; the console showed:\n"
+                                                   << text_of(screen);
+    type("5\r");
+    ASSERT_TRUE(shows("", 60)) << "roster did not end; screen so far:\n"
+                               << text_of(screen);
+    EXPECT_EQ(ends(), 1);
 }
 
 }  // namespace
