@@ -282,9 +282,9 @@ void input_closed() { close(0); }
 // Standard output a file that takes the menu and not a byte more.
 void output_fits_only_the_menu()
 {
-    char name[] = "/tmp/roster-test-XXXXXX";
-    const int fd = mkstemp(name);
-    unlink(name);
+    std::string name = scratchname();
+    const int fd = mkstemp(name.data());
+    unlink(name.c_str());
     dup2(fd, 1);
     (void)std::signal(SIGXFSZ, SIG_IGN);  // a write past the limit fails with EFBIG instead
     const rlimit size{text::menu.size(), text::menu.size()};

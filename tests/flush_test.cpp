@@ -68,8 +68,9 @@ TEST_P(Flush, OneWriteAtEachLineEndAndAtEachReadWithOutputWaiting)
     // roster is started through a script that runs it under strace, or ends with 77 when
     // there is no strace. LeakSanitizer cannot work under strace, so a sanitized build
     // runs without it here.
-    char directory[] = "/tmp/roster-test-XXXXXX";
-    ASSERT_NE(mkdtemp(directory), nullptr);
+    std::string folder = scratchname();
+    ASSERT_NE(mkdtemp(folder.data()), nullptr) << folder;
+    const char* const directory = folder.c_str();
     const std::string script = std::string(directory) + "/strace-roster";
     const std::string log = std::string(directory) + "/trace";
     std::ofstream(script) << "#!/bin/sh\ncommand -v strace > /dev/null || exit 77\n"

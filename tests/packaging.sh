@@ -3,6 +3,7 @@
 # message, skipping where a tool is missing, and making a package from the sources in
 # $source.
 
+export LC_ALL=C.UTF-8  # sort, grep and the tools' messages the same in every locale
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*"; exit 1; }

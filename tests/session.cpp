@@ -20,11 +20,10 @@ struct scratch {
     int fd;
     scratch()
     {
-        char name[] = "/tmp/roster-test-XXXXXX";
-        fd = mkstemp(name);
+        path = scratchname();
+        fd = mkstemp(path.data());
         if (fd < 0)
-            throw std::runtime_error("cannot create a scratch file");
-        path = name;
+            throw std::runtime_error("cannot create a scratch file in " + path);
     }
     scratch(const scratch&) = delete;
     scratch& operator=(const scratch&) = delete;
@@ -136,6 +135,12 @@ std::string unix_lines(const std::string& text)
 }
 
 }  // namespace
+
+std::string scratchname()
+{
+    const char* folder = std::getenv("TMPDIR");
+    return std::string(folder != nullptr && *folder != '\0' ? folder : "/tmp") + "/roster-test-XXXXXX";
+}
 
 const char* roster_launcher()
 {

@@ -30,6 +30,10 @@ const char* roster_launcher();
 // 0x1A (Ctrl-Z) ends its input, as the Windows console has it.
 bool windows(const char* program);
 
+// A template for mkstemp or mkdtemp: roster-test-XXXXXX in the folder that TMPDIR
+// names, or in /tmp without it.
+std::string scratchname();
+
 // How much more than its case needs a run may write before it is killed.
 inline constexpr std::size_t slack = std::size_t{4} << 20;
 

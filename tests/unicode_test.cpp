@@ -167,10 +167,10 @@ TEST(Unicode, ExactlyTheVisibleCharactersAreKeptInNames)
     std::string listing;
     const std::string input = everycharacter(refused, listing);
 
-    char path[] = "/tmp/roster-test-XXXXXX";
-    output = mkstemp(path);
-    ASSERT_GE(output, 0);
-    unlink(path);
+    std::string path = scratchname();
+    output = mkstemp(path.data());
+    ASSERT_GE(output, 0) << path;
+    unlink(path.c_str());
     setup how;
     how.seconds = 120;
     how.child = output_to_scratch;

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# The version is set once: raising it in project() alone, without a CHANGELOG.md entry
-# for it, must stop the configure with a message that names CHANGELOG.md.
+# The version is set once, in project(), and the newest entry of CHANGELOG.md is that
+# version's release. A changelog that is not a release yet ("## Unreleased") or that
+# names another version stops no build: configuring goes on.
 # Usage: version.sh SOURCE-DIR
 set -u
 source=$1
@@ -8,12 +9,16 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*"; exit 1; }
 
+version=$(sed -n 's/^project(roster VERSION \([0-9.]*\) .*/\1/p' "$source/CMakeLists.txt")
+[ -n "$version" ] || fail "found no version in project()"
+newest=$(grep -m1 '^## ' "$source/CHANGELOG.md")
+[[ "$newest" =~ ^"## $version ("[0-9]{4}-[0-9]{2}-[0-9]{2}")"$ ]] ||
+  fail "CHANGELOG.md's newest entry is \"$newest\", not \"## $version (YYYY-MM-DD)\": add the release's entry at the top"
+
 mkdir "$work/src"
 cp -R "$source/CMakeLists.txt" "$source/CHANGELOG.md" "$source/LICENSE" "$source/src" "$source/man" "$source/package" "$work/src/"
-sed -i.orig 's/^project(roster VERSION [0-9.]*/project(roster VERSION 99.0.0/' "$work/src/CMakeLists.txt"
-grep -q '^project(roster VERSION 99.0.0 ' "$work/src/CMakeLists.txt" || fail "found no project() version to raise"
-if cmake -S "$work/src" -B "$work/build" -DBUILD_TESTING=OFF > "$work/log" 2>&1; then
-  fail "the configure went on with version 99.0.0 and no CHANGELOG.md entry for it"
-fi
-grep -q "CHANGELOG.md" "$work/log" || fail "the configure stopped without naming CHANGELOG.md:"$'\n'"$(cat "$work/log")"
-echo "ok: a version raised in project() alone stops the configure, naming CHANGELOG.md"
+sed -i '0,/^## /s/^## .*$/## Unreleased\n\n- A change not released yet.\n\n&/' "$work/src/CHANGELOG.md"
+[ "$(grep -m1 '^## ' "$work/src/CHANGELOG.md")" = "## Unreleased" ] || fail "could not head the changelog with ## Unreleased"
+cmake -S "$work/src" -B "$work/build" -DBUILD_TESTING=OFF > "$work/log" 2>&1 ||
+  fail "configuring stopped on a changelog headed ## Unreleased:"$'\n'"$(cat "$work/log")"
+echo "ok: project() says $version, the newest CHANGELOG.md entry is its release, and an unreleased entry stops no build"
