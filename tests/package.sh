@@ -56,21 +56,10 @@ head -1 "$work/root/usr/share/doc/roster/copyright" | grep -q '^Format: https://
   fail "the copyright file is not in the machine-readable format"
 grep -q '^License: Expat$' "$work/root/usr/share/doc/roster/copyright" || fail "the copyright file names no license"
 
-# Hardened as Debian's own packages are. Plain hardening-check says "yes" to a
-# position-independent executable, the stack protector, read-only relocations and
-# immediate binding, and says three other things, each for a reason of its own:
-# - Fortify: "yes", for the checked snprintf that writes a refusal. Three calls stay
-#   plain because the compiler proves them safe: the memcpy of a name into its 20-byte
-#   field, whose length is proven at most 19 just before it, the read into an input
-#   buffer, which asks for exactly the buffer's size, and the poll of one stream, given
-#   an array of exactly one.
-# - Stack clash protection: "unknown", though the program is built with it and main,
-#   whose frame holds the streams' buffers and is larger than a page, is probed a page
-#   at a time (sub $0x1000,%rsp; orq $0x0,(%rsp)): hardening-check looks for another
-#   order of instructions. The probe is checked below, in the unstripped program.
-# - Control-flow integrity: our code is built with -fcf-protection, but the C library's
-#   start files (Scrt1.o, crti.o, crtn.o of Debian 12) carry no IBT or SHSTK property,
-#   so the linker leaves it out of the program.
+# Hardened as Debian's own packages are: what hardening-check says, line by line, and
+# why it says "unknown" or "no" where it does, is in HACKING.md (Hardening). The three
+# calls that fortify leaves plain are the ones the compiler proves safe; main's stack
+# frame, larger than a page, is probed; our own code carries control-flow protection.
 if command -v hardening-check >/dev/null; then
   hardening-check "$work/root/usr/bin/roster" > "$work/hardening.log" 2>&1
   said=$(sed -n 's/^ \([^:]*\): \(.*\)$/\1: \2/p' "$work/hardening.log")

@@ -233,6 +233,25 @@ TEST_F(Terminal, EveryPromptIsOnScreenBeforeTheProgramWaits)
     EXPECT_EQ(ends(), 1) << "roster did not exit with status 1 after choice 5";
 }
 
+// Ctrl-D typed at the start of a line on a terminal is the end of input: the program
+// ends the line and exits with status 1, as at the end of any input.
+TEST_F(Terminal, CtrlDAtTheStartOfALineEndsTheInput)
+{
+    if (windows(roster_path()))
+        GTEST_SKIP() << "the Windows build ends its input at Ctrl-Z, below";
+    ASSERT_NO_FATAL_FAILURE(start(nullptr));
+    ASSERT_TRUE(shows(choose)) << "no menu; screen so far:\n"
+                               << screen;
+    type("3\n");
+    ASSERT_TRUE(shows(choose)) << "no second menu; screen so far:\n"
+                               << screen;
+    type("\x04");
+    ASSERT_TRUE(shows("", 10)) << "roster did not end; screen so far:\n"
+                               << screen;
+    EXPECT_EQ(ends(), 1);
+    EXPECT_EQ(screen.substr(screen.size() - 2), "\r\n") << "the line was not ended";
+}
+
 // A name typed in a console: kept, or refused with `refusal`.
 struct typed {
     const char* row;
