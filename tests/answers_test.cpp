@@ -400,7 +400,8 @@ void ctrlz_through_a_pipe()
 {
     int ends[2];
     if (pipe(ends) == 0) {
-        (void)!write(ends[1], ctrlz.data(), ctrlz.size());
+        const ssize_t written = write(ends[1], ctrlz.data(), ctrlz.size());  // the pipe holds it all
+        (void)written;
         close(ends[1]);
         dup2(ends[0], 0);
         close(ends[0]);

@@ -57,6 +57,19 @@ const flushes sessions[] = {
     {"TroubleLine", "", M, 3, 2, 1, input_is_a_directory},
 };
 
+// How many lines of the trace in the file `log` hold `call`; the whole trace in `lines`.
+int count(const std::string& log, const char* call, std::string& lines)
+{
+    std::ifstream trace(log);
+    int counted = 0;
+    lines.clear();
+    for (std::string line; std::getline(trace, line);) {
+        lines += line + '\n';
+        counted += line.find(call) != std::string::npos ? 1 : 0;
+    }
+    return counted;
+}
+
 class Flush : public testing::TestWithParam<flushes> {};
 
 TEST_P(Flush, OneWriteAtEachLineEndAndAtEachReadWithOutputWaiting)
@@ -82,15 +95,9 @@ TEST_P(Flush, OneWriteAtEachLineEndAndAtEachReadWithOutputWaiting)
     how.launcher = nullptr;
     how.child = f.child;
     const session s = run(f.input, how);
-    std::ifstream trace(log);
     std::string lines;
-    int counted = 0;
-    int errors = 0;
-    for (std::string line; std::getline(trace, line);) {
-        lines += line + '\n';
-        counted += line.find("write(1,") != std::string::npos ? 1 : 0;
-        errors += line.find("write(2,") != std::string::npos ? 1 : 0;
-    }
+    const int counted = count(log, "write(1,", lines);
+    const int errors = count(log, "write(2,", lines);
     (void)std::remove(script.c_str());
     (void)std::remove(log.c_str());
     (void)rmdir(directory);

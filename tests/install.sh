@@ -24,9 +24,12 @@ if command -v readelf > /dev/null && readelf -h "$prefix/bin/roster" > /dev/null
 fi
 
 # The plain documents, when asked for.
-cmake -S "$source" -B "$prefix/docs-build" -DBUILD_TESTING=OFF -DROSTER_INSTALL_DOCS=ON > "$prefix/install.log" 2>&1 &&
-  cmake --build "$prefix/docs-build" --target roster > "$prefix/install.log" 2>&1 &&
-  cmake --install "$prefix/docs-build" --prefix "$prefix/docs" > "$prefix/install.log" 2>&1 || { cat "$prefix/install.log"; exit 1; }
+if ! { cmake -S "$source" -B "$prefix/docs-build" -DBUILD_TESTING=OFF -DROSTER_INSTALL_DOCS=ON &&
+  cmake --build "$prefix/docs-build" --target roster &&
+  cmake --install "$prefix/docs-build" --prefix "$prefix/docs"; } > "$prefix/install.log" 2>&1; then
+  cat "$prefix/install.log"
+  exit 1
+fi
 for file in README.md CHANGELOG.md LICENSE; do
   cmp -s "$source/$file" "$prefix/docs/share/doc/roster/$file" || { echo "FAIL: ROSTER_INSTALL_DOCS did not install $file"; exit 1; }
 done

@@ -77,53 +77,73 @@ std::string drain(int fd, bool slowly)
     return out;
 }
 
+// Starts roster reading the pipe `in` and writing the pipe `out`; -1 when it cannot. A
+// roster that waits for ever is ended by SIGALRM after a minute.
+pid_t start(const int (&in)[2], const int (&out)[2])
+{
+    const pid_t child = fork();
+    if (child != 0)
+        return child;
+    (void)std::signal(SIGPIPE, SIG_DFL);
+    dup2(in[0], 0);
+    dup2(out[1], 1);
+    for (const int fd : {in[0], in[1], out[0], out[1]})
+        close(fd);
+    alarm(60);
+    if (roster_launcher() != nullptr)
+        execlp(roster_launcher(), roster_launcher(), roster_path(), static_cast<char*>(nullptr));
+    else
+        execl(roster_path(), "roster", static_cast<char*>(nullptr));
+    _exit(127);
+}
+
+// What a run on non-blocking streams gave: its output, and its wait status.
+struct slowrun {
+    std::string out;
+    int status = -1;
+};
+
+// Runs roster on `input` through pipes, with its standard stream `stream` made
+// non-blocking, and the other end of that stream slow: a writer that feeds the input a
+// few bytes at a time, or a reader that takes the output slowly from the smallest pipe.
+slowrun runslowly(const std::string& input, int stream)
+{
+    slowrun result;
+    int in[2];
+    int out[2];
+    if (pipe(in) != 0 || pipe(out) != 0)
+        return result;
+    (void)fcntl(out[0], F_SETPIPE_SZ, 4096);  // the smallest pipe, filled most often
+    const int theirs = stream == 0 ? in[0] : out[1];
+    (void)fcntl(theirs, F_SETFL, fcntl(theirs, F_GETFL) | O_NONBLOCK);
+    const auto previous = std::signal(SIGPIPE, SIG_IGN);  // a roster that stops early fails the writer, not the test
+    const pid_t child = start(in, out);
+    close(in[0]);
+    close(out[1]);
+    std::thread writer(feed, in[1], std::cref(input), stream == 0);
+    result.out = drain(out[0], stream == 1);
+    writer.join();
+    (void)std::signal(SIGPIPE, previous);
+    if (child > 0)
+        waitpid(child, &result.status, 0);
+    return result;
+}
+
 class Nonblocking : public testing::TestWithParam<slow> {};
 
 TEST_P(Nonblocking, GivesTheBytesOfAnOrdinaryRun)
 {
     if (windows(roster_path()))
         GTEST_SKIP() << "O_NONBLOCK is a POSIX file status flag, which the Windows build does not see";
-    const slow& c = GetParam();
     const std::string input = longsession();
     const session plain = run(input);
     ASSERT_TRUE(ends(plain, 1));
-
-    int in[2];
-    int out[2];
-    ASSERT_EQ(pipe(in), 0);
-    ASSERT_EQ(pipe(out), 0);
-    (void)fcntl(out[0], F_SETPIPE_SZ, 4096);  // the smallest pipe, filled most often
-    const int theirs = c.stream == 0 ? in[0] : out[1];
-    ASSERT_EQ(fcntl(theirs, F_SETFL, fcntl(theirs, F_GETFL) | O_NONBLOCK), 0);
-    const auto previous = std::signal(SIGPIPE, SIG_IGN);  // a roster that stops early fails the writer, not the test
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        (void)std::signal(SIGPIPE, SIG_DFL);
-        dup2(in[0], 0);
-        dup2(out[1], 1);
-        for (int fd : {in[0], in[1], out[0], out[1]})
-            close(fd);
-        alarm(60);  // a roster that waits for ever is ended by the signal
-        if (roster_launcher() != nullptr)
-            execlp(roster_launcher(), roster_launcher(), roster_path(), static_cast<char*>(nullptr));
-        else
-            execl(roster_path(), "roster", static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    close(in[0]);
-    close(out[1]);
-    std::thread writer(feed, in[1], std::cref(input), c.stream == 0);
-    const std::string output = drain(out[0], c.stream == 1);
-    writer.join();
-    (void)std::signal(SIGPIPE, previous);
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status)) << "killed by signal " << WTERMSIG(status);
-    EXPECT_EQ(WEXITSTATUS(status), 1);
-    const auto differs = std::mismatch(output.begin(), output.end(), plain.out.begin(), plain.out.end());
-    EXPECT_TRUE(output == plain.out) << "wrote " << output.size() << " bytes, not " << plain.out.size()
-                                     << "; the first difference at byte " << differs.first - output.begin();
+    const slowrun slow = runslowly(input, GetParam().stream);
+    ASSERT_TRUE(WIFEXITED(slow.status)) << "wait status " << slow.status;
+    EXPECT_EQ(WEXITSTATUS(slow.status), 1);
+    const auto differs = std::mismatch(slow.out.begin(), slow.out.end(), plain.out.begin(), plain.out.end());
+    EXPECT_TRUE(slow.out == plain.out) << "wrote " << slow.out.size() << " bytes, not " << plain.out.size()
+                                       << "; the first difference at byte " << differs.first - slow.out.begin();
 }
 
 INSTANTIATE_TEST_SUITE_P(Streams, Nonblocking, testing::ValuesIn(cases),

@@ -75,7 +75,7 @@ Control flow integrity: no, not found!"
   [ "$calls" = $'\tprotected: snprintf\n\tunprotected: memcpy\n\tunprotected: poll\n\tunprotected: read' ] ||
     fail "fortify checks other calls than snprintf, or leaves others than memcpy, poll and read unchecked:"$'\n'"$calls"
   grep -q -- '-fstack-clash-protection' "$work/first/compile_commands.json" || fail "roster is not built with -fstack-clash-protection"
-  [ "$(uname -m)" != x86_64 ] || objdump -d --disassemble=main "$work/first/roster" | grep -q 'orq *\$0x0,(%rsp)' ||
+  [ "$(uname -m)" != x86_64 ] || objdump -d --disassemble=main "$work/first/roster" | grep -qF "orq    \$0x0,(%rsp)" ||
     fail "main's stack frame is not probed"
   [ "$(uname -m)" != x86_64 ] || readelf -n "$work/first/CMakeFiles/roster.dir/src/main.cpp.o" | grep -q "x86 feature: IBT, SHSTK" ||
     fail "roster's code is not built with control-flow protection"

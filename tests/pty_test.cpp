@@ -11,6 +11,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
+#include <initializer_list>
 #include <poll.h>
 #include <string>
 #include <sys/wait.h>
@@ -41,6 +42,12 @@ std::string text_of(const std::string& screen)
     }
     return text;
 }
+
+// What the screen must show, and then what the user types.
+struct step {
+    std::string prompt;
+    std::string line;
+};
 
 class Terminal : public testing::Test {
 protected:
@@ -142,6 +149,22 @@ protected:
         }
     }
 
+    // Takes the steps in turn: waits up to `seconds` for each prompt, as `shows` does,
+    // then types its line.
+    testing::AssertionResult walks(std::initializer_list<step> steps, int seconds = 5)
+    {
+        for (const step& s : steps) {
+            if (!shows(s.prompt, seconds))
+                return testing::AssertionFailure()
+                       << (s.prompt.empty() ? "roster did not end" : "never shown: \"" + s.prompt + "\"")
+                       << "; screen so far:\n"
+                       << text_of(screen);
+            if (write(master, s.line.data(), s.line.size()) != static_cast<ssize_t>(s.line.size()))
+                return testing::AssertionFailure() << "could not type \"" << s.line << "\"";
+        }
+        return testing::AssertionSuccess();
+    }
+
     void type(const std::string& line) const
     {
         ASSERT_EQ(write(master, line.data(), line.size()), static_cast<ssize_t>(line.size()));
@@ -184,6 +207,14 @@ protected:
         out.erase(std::remove(out.begin(), out.end(), '\r'), out.end());
     }
 
+    // Waits up to `seconds` for roster to close the terminal, then up to five seconds for
+    // it to end; its exit status, or -1.
+    int endswithin(int seconds)
+    {
+        (void)shows("", seconds);
+        return ends();
+    }
+
     // Waits up to five seconds for roster to end; its exit status, or -1.
     int ends()
     {
@@ -199,12 +230,6 @@ protected:
 };
 
 const std::string choose = " Pleas select a prosses : ";
-
-// What the screen must show, and then what the user types.
-struct step {
-    std::string prompt;
-    std::string line;
-};
 
 const step session[] = {
     {choose, "1\n"},
@@ -240,14 +265,7 @@ TEST_F(Terminal, CtrlDAtTheStartOfALineEndsTheInput)
     if (windows(roster_path()))
         GTEST_SKIP() << "the Windows build ends its input at Ctrl-Z, below";
     ASSERT_NO_FATAL_FAILURE(start(nullptr));
-    ASSERT_TRUE(shows(choose)) << "no menu; screen so far:\n"
-                               << screen;
-    type("3\n");
-    ASSERT_TRUE(shows(choose)) << "no second menu; screen so far:\n"
-                               << screen;
-    type("\x04");
-    ASSERT_TRUE(shows("", 10)) << "roster did not end; screen so far:\n"
-                               << screen;
+    ASSERT_TRUE(walks({{choose, "3\n"}, {choose, "\x04"}, {"", ""}}));
     EXPECT_EQ(ends(), 1);
     EXPECT_EQ(screen.substr(screen.size() - 2), "\r\n") << "the line was not ended";
 }
@@ -384,17 +402,13 @@ TEST_F(Terminal, CtrlCTypedInAWindowsConsoleIsNotTheEndOfInput)
 {
     if (const char* why = no_console())
         GTEST_SKIP() << why;
-    ASSERT_NO_FATAL_FAILURE(start(roster_launcher(), true));
-    ASSERT_TRUE(shows("Pleas select a prosses :", 60)) << "no menu on the console; screen so far:\n"
-                                                       << screen;
-    type("\x03");
+    start(roster_launcher(), true);
+    ASSERT_TRUE(walks({{"Pleas select a prosses :", "\x03"}}, 60));
     std::this_thread::sleep_for(std::chrono::seconds(2));
     ASSERT_EQ(waitpid(child, nullptr, WNOHANG), 0) << "roster ended at Ctrl-C; the console showed:\n"
                                                    << text_of(screen);
     type("5\r");
-    ASSERT_TRUE(shows("", 60)) << "roster did not end; screen so far:\n"
-                               << text_of(screen);
-    EXPECT_EQ(ends(), 1);
+    EXPECT_EQ(endswithin(60), 1);
 }
 
 }  // namespace
