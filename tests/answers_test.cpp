@@ -277,7 +277,6 @@ INSTANTIATE_TEST_SUITE_P(Answers, Transcript, testing::ValuesIn(answers), Transc
 // What a trouble case changes in the child before roster starts.
 void output_to_full_disk() { dup2(open("/dev/full", O_WRONLY), 1); }
 void output_closed() { close(1); }
-void input_is_a_directory() { dup2(open("/", O_RDONLY), 0); }
 void input_closed() { close(0); }
 // Standard output a file that takes the menu and not a byte more.
 void output_fits_only_the_menu()

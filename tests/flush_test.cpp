@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <fcntl.h>
 #include <fstream>
 #include <string>
 #include <sys/stat.h>
@@ -37,8 +36,6 @@ inline void PrintTo(const flushes& f, std::ostream* os) { *os << f.name; }
 
 const std::string& M = text::menu;
 
-// Standard input a folder, which cannot be read.
-void input_is_a_directory() { dup2(open("/", O_RDONLY), 0); }
 const std::string& I = text::insert;
 
 // The menu writes three times: its first line end, the banner's line end, and at the read

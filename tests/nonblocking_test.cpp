@@ -90,11 +90,7 @@ pid_t start(const int (&in)[2], const int (&out)[2])
     for (const int fd : {in[0], in[1], out[0], out[1]})
         close(fd);
     alarm(60);
-    if (roster_launcher() != nullptr)
-        execlp(roster_launcher(), roster_launcher(), roster_path(), static_cast<char*>(nullptr));
-    else
-        execl(roster_path(), "roster", static_cast<char*>(nullptr));
-    _exit(127);
+    exec_roster(roster_path(), roster_launcher());
 }
 
 // What a run on non-blocking streams gave: its output, and its wait status.

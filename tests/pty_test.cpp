@@ -107,11 +107,7 @@ protected:
         }
         close(master);
         setenv("LC_ALL", "C.UTF-8", 1);
-        if (launcher != nullptr)
-            execlp(launcher, launcher, roster_path(), static_cast<char*>(nullptr));
-        else
-            execl(roster_path(), "roster", static_cast<char*>(nullptr));
-        _exit(127);
+        exec_roster(roster_path(), launcher);
     }
 
     void TearDown() override

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <fcntl.h>
 #include <iostream>
 #include <poll.h>
 #include <stdexcept>
@@ -66,11 +67,7 @@ pid_t start(int input, const int (&out)[2], const int (&err)[2], const setup& ho
             close(fd);
         if (how.child != nullptr)
             how.child();
-        if (how.launcher != nullptr)
-            execlp(how.launcher, how.launcher, how.program, static_cast<char*>(nullptr));
-        else
-            execl(how.program, "roster", static_cast<char*>(nullptr));
-        _exit(127);
+        exec_roster(how.program, how.launcher);
     }
     close(out[1]);
     close(err[1]);
@@ -135,6 +132,17 @@ std::string unix_lines(const std::string& text)
 }
 
 }  // namespace
+
+void exec_roster(const char* program, const char* launcher)
+{
+    if (launcher != nullptr)
+        execlp(launcher, launcher, program, static_cast<char*>(nullptr));
+    else
+        execl(program, "roster", static_cast<char*>(nullptr));
+    _exit(127);
+}
+
+void input_is_a_directory() { dup2(open("/", O_RDONLY), 0); }
 
 std::string scratchname()
 {

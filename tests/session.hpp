@@ -34,6 +34,14 @@ bool windows(const char* program);
 // names, or in /tmp without it.
 std::string scratchname();
 
+// In a child process: becomes `program`, started by `launcher` when that is not null.
+// Never returns; a program that cannot be started ends the child with status 127.
+[[noreturn]] void exec_roster(const char* program, const char* launcher);
+
+// In a child process, before roster starts: standard input a folder, which cannot be
+// read.
+void input_is_a_directory();
+
 // How much more than its case needs a run may write before it is killed.
 inline constexpr std::size_t slack = std::size_t{4} << 20;
 
