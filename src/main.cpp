@@ -1,5 +1,15 @@
 // roster: keeps a roster of students (name, student number, average mark) for one
 // run, worked through a numbered menu on standard input and output.
+//
+// The file reads from the roster down:
+// - The roster: the records (`stud`), the roster list (`linklist`), what each choice of
+//   the menu does with them, and the menu.
+// - Reading answers: every answer typed goes through one routine, which refuses a wrong
+//   one and asks again; what a name, a whole number and an average may be.
+// - How the run ends: the end of input, choice 5, and trouble, decided in one place.
+// - The standard streams: the program's own buffers under std::cin, std::cout and
+//   std::cerr, its one use of the system beyond the standard library.
+// - `main`, last, which puts those buffers in place and runs the menu.
 
 #include <algorithm>
 #include <cerrno>
@@ -14,23 +24,7 @@
 #include <streambuf>
 #include <system_error>
 
-// ---- The standard streams ----------------------------------------------------
-//
-// The dialogue reads std::cin, writes std::cout and std::cerr, and knows nothing of what
-// lies under them. This section, the program's one use of the system beyond the
-// standard library, puts a buffer of the program's own under each of the three, which
-// knows what its stream is and speaks to it in the system's own terms:
-// - On POSIX systems, read(2) and write(2): one system call fills the buffer, one
-//   delivers it at each flush. A stream that another process has left non-blocking is
-//   waited for with poll(2), so a slow reader or writer costs time, never answers.
-// - On Windows, a console through its UTF-16 interface (ReadConsoleW, WriteConsoleW),
-//   so that names are read and shown as typed whatever the console's code page; a pipe
-//   or a file through ReadFile and WriteFile, as bytes, each line feed written as CR LF
-//   and the byte 0x1A (Ctrl-Z) ending the input, as Windows programs have them.
-// A failed read or write is kept with the system's own text for it, in UTF-8, for the
-// end of the run to name. The in-process fuzzing build (ROSTER_INPROCESS) keeps the
-// buffers its harness gives, which never fail.
-
+// The system's own interfaces, which only the standard streams' section below uses.
 #ifdef _WIN32
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
@@ -39,416 +33,144 @@
 #include <unistd.h>
 #endif
 
+// ---- The roster -------------------------------------------------------------
+//
+// The students of one run, kept in memory in order of entry, and what the menu's
+// choices do with them: add one, list them all, remove one by number.
+
+const std::size_t namefield = 20;  // bytes of a name, its closing zero included
+
+// One student of the roster, a link in the roster's circle.
+class stud {
+    friend class linklist;
+
+    char name[namefield];  // one word, zero-terminated
+    int numstud;           // student number; the key for removal, not necessarily unique
+    float ave;             // average mark
+    stud* next;            // the record after this one in the circle
+};
+
+// The students of this run in order of entry, as a circle of records: `last`
+// links back to `first`. The roster owns its records, so it is never copied.
+class linklist {
+    stud* first;  // the earliest record still here; null when the roster is empty
+    stud* last;   // the latest record; null when the roster is empty
+
+public:
+    linklist();
+    linklist(const linklist&) = delete;
+    linklist& operator=(const linklist&) = delete;
+    void insert();
+    void display() const;
+    void del(int no);
+};
+
+// What the roster's dialogue uses, and what the later sections use of those after
+// them, each defined in its own section below.
+namespace {
+template <class Field>
+void ask(const char* prompt, Field& field);
+bool take(int& value, const char* refusal = "\n Please type a whole number from -2147483648 to 2147483647.");
+void show(int value);
+void show(float value);
+std::ostream& lineend(std::ostream& out);
+void deliver();
+[[noreturn]] void endofinput();
+[[noreturn]] void trouble(const char* what, const char* why = nullptr);
+[[noreturn]] void finish();
+const char* fault(int stream);
+}  // namespace
+
+// Makes an empty roster.
+linklist::linklist() : first(nullptr), last(nullptr) {}
+
+// Asks for one student and appends it after the latest one.
+void linklist::insert()
+{
+    stud* curstud = new (std::nothrow) stud;
+    if (curstud == nullptr)
+        trouble("out of memory");
+    ask("\n Insert neme :", curstud->name);
+    ask("\n insert number student :", curstud->numstud);
+    ask("\n Insert ave :", curstud->ave);
+
+    if (first == nullptr)
+        first = curstud;
+    else
+        last->next = curstud;
+    last = curstud;
+    last->next = first;
+}
+
+// Writes every student, one line each in order of entry, or says there are none.
+void linklist::display() const
+{
+    if (first == nullptr) {
+        std::cout << " Do not find any student!";
+        return;
+    }
+    const stud* curstud = first;
+    do {
+        std::cout << curstud->name << " / ";
+        show(curstud->numstud);
+        std::cout << " // ";
+        show(curstud->ave);
+        std::cout << lineend;
+        curstud = curstud->next;
+    } while (curstud != first);
+}
+
+// Removes the earliest student numbered `no`, or says that there is none; an
+// empty roster is left as it is without a word.
+void linklist::del(int no)
+{
+    if (first == nullptr)
+        return;
+    stud* curstud = first;
+    stud* temp = last;  // the record before `curstud` in the circle
+    while (curstud->numstud != no) {
+        if (curstud == last) {
+            std::cout << "\n The number student is not here!";
+            return;
+        }
+        temp = curstud;
+        curstud = curstud->next;
+    }
+
+    if (curstud == first) {
+        if (curstud == last) {
+            first = nullptr;
+            last = nullptr;
+        } else {
+            first = curstud->next;
+            last->next = first;
+        }
+    } else if (curstud == last) {
+        last = temp;
+        last->next = first;
+    } else {
+        temp->next = curstud->next;
+    }
+    delete curstud;
+}
+
 namespace {
 
-// A buffer under one of the process's standard streams: standard input (0), which it
-// reads, or standard output (1) or standard error (2), which it writes. The end of
-// input, once met, is final.
-class channel : public std::streambuf {
-public:
-    explicit channel(int stream);
-    channel(const channel&) = delete;
-    channel& operator=(const channel&) = delete;
-    ~channel() override = default;
-
-    // The system's reason why a read or write failed, in UTF-8; null while none has.
-    const char* fault() const;
-
-protected:
-    int_type underflow() override;
-    int_type overflow(int_type c) override;
-    int sync() override;
-
-private:
-    bool pull();  // reads more input into the buffer; false at the end or on failure
-    bool push();  // writes out what the buffer holds; false on failure
-
-    static constexpr std::size_t size = 8192;
-    char bytes[size];    // input read and not yet taken, or output not yet written
-    bool ended = false;  // true once the end of input has been met
-#ifdef _WIN32
-    bool fail(DWORD code);  // keeps the system's text for the failure `code`; false
-    bool readconsole();     // pull, from a console
-    bool readfile();        // pull, from a pipe or a file
-    bool writeconsole();    // push, to a console
-    bool writefile();       // push, to a pipe or a file
-    template <class Unit, class Call>
-    bool writeall(const Unit* p, const Unit* end, Call call);  // as many calls as it takes
-
-    HANDLE handle;            // the stream's handle
-    bool console;             // true for a console, false for a pipe or a file
-    char reason[512] = "";    // the system's text for the failure; empty while none
-    wchar_t high = 0;         // a high surrogate read whose low half has not come yet
-    wchar_t units[2 * size];  // UTF-16 on its way from or to a console
-    char lines[2 * size];     // bytes on their way to a pipe or a file, with CR LF
-#else
-    bool again(short event);  // after a failed call: true when it is to be made again
-
-    int fd;         // the file descriptor
-    int error = 0;  // errno of the failure; 0 while none
-#endif
-};
-
-channel::int_type channel::underflow()
+// Writes the menu and returns the choice typed: a whole number, though perhaps not
+// one that the menu offers.
+int menu()
 {
-    if (gptr() == egptr() && (ended || !pull()))
-        return traits_type::eof();
-    return traits_type::to_int_type(*gptr());
-}
-
-channel::int_type channel::overflow(int_type c)
-{
-    if (!push())
-        return traits_type::eof();
-    if (!traits_type::eq_int_type(c, traits_type::eof())) {
-        *pptr() = traits_type::to_char_type(c);
-        pbump(1);
-    }
-    return traits_type::not_eof(c);
-}
-
-int channel::sync() { return push() ? 0 : -1; }
-
-#ifdef _WIN32
-
-// The standard handles, by stream: input, output, error.
-const DWORD handles[] = {STD_INPUT_HANDLE, STD_OUTPUT_HANDLE, STD_ERROR_HANDLE};
-
-channel::channel(int stream) : handle(GetStdHandle(handles[stream]))
-{
-    DWORD mode = 0;
-    console = GetConsoleMode(handle, &mode) != 0;
-    setg(bytes, bytes, bytes);
-    setp(bytes, bytes + size);
-}
-
-const char* channel::fault() const { return *reason != '\0' ? reason : nullptr; }
-
-bool channel::fail(DWORD code)
-{
-    wchar_t text[256];
-    const DWORD length = FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, code,
-                                        0, text, sizeof text / sizeof *text, nullptr);
-    const int written = length == 0 ? 0
-                                    : WideCharToMultiByte(CP_UTF8, 0, text, static_cast<int>(length), reason,
-                                                          sizeof reason - 1, nullptr, nullptr);
-    if (written == 0)
-        (void)std::snprintf(reason, sizeof reason, "system error %lu", static_cast<unsigned long>(code));
-    else
-        reason[written] = '\0';
-    for (std::size_t end = std::strlen(reason); end > 1 && std::strchr(" .\r\n", reason[end - 1]) != nullptr; --end)
-        reason[end - 1] = '\0';
-    return false;
-}
-
-bool channel::pull() { return console ? readconsole() : readfile(); }
-
-bool channel::push() { return console ? writeconsole() : writefile(); }
-
-// Writes `code`, a UTF-16 unit or a whole character, at `out` in UTF-8 and returns the
-// position after it. A lone surrogate is written as if it were a character: bytes that
-// name it, which no answer accepts, rather than a character nobody typed.
-char* encode(char32_t code, char* out)
-{
-    auto put = [&](unsigned value) { *out++ = static_cast<char>(value); };
-    if (code < 0x80) {
-        put(code);
-    } else if (code < 0x800) {
-        put(0xc0U | code >> 6U);
-        put(0x80U | (code & 0x3fU));
-    } else if (code < 0x10000) {
-        put(0xe0U | code >> 12U);
-        put(0x80U | (code >> 6U & 0x3fU));
-        put(0x80U | (code & 0x3fU));
-    } else {
-        put(0xf0U | code >> 18U);
-        put(0x80U | (code >> 12U & 0x3fU));
-        put(0x80U | (code >> 6U & 0x3fU));
-        put(0x80U | (code & 0x3fU));
-    }
-    return out;
-}
-
-// Reads what the console gives, UTF-16, into the buffer as UTF-8. A surrogate pair split
-// between two reads is joined. Ctrl-Z ends the input where it is typed, as it does for
-// Windows programs that read bytes. A read that gives no characters is Ctrl-C or
-// Ctrl-Break, which the console's own handler answers by ending the process; it is not
-// the end of input, and the console is read again.
-bool channel::readconsole()
-{
-    const DWORD most = size / 4 - 1;  // every unit takes 3 bytes at most, a held one 3 more
-    while (!ended) {
-        DWORD count = 0;
-        if (ReadConsoleW(handle, units, most, &count, nullptr) == 0 && GetLastError() != ERROR_OPERATION_ABORTED)
-            return fail(GetLastError());
-        char* out = bytes;
-        for (DWORD i = 0; i < count && !ended; ++i) {
-            const char32_t unit = units[i];
-            if (high != 0 && unit >= 0xdc00 && unit <= 0xdfff) {
-                out = encode(0x10000 + ((high - 0xd800U) << 10U) + (unit - 0xdc00U), out);
-                high = 0;
-                continue;
-            }
-            if (high != 0)
-                out = encode(high, out);
-            high = unit >= 0xd800 && unit <= 0xdbff ? static_cast<wchar_t>(unit) : 0;
-            ended = unit == 0x1a;
-            if (high == 0 && !ended)
-                out = encode(unit, out);
-        }
-        if (ended && high != 0) {
-            out = encode(high, out);
-            high = 0;
-        }
-        if (out != bytes) {
-            setg(bytes, bytes, out);
-            return true;
-        }
-    }
-    return false;
-}
-
-// Reads what one ReadFile gives into the buffer, up to a 0x1A byte, which ends the input.
-// A pipe whose writer has gone has come to its end.
-bool channel::readfile()
-{
-    DWORD got = 0;
-    if (ReadFile(handle, bytes, size, &got, nullptr) == 0) {
-        ended = true;
-        return GetLastError() == ERROR_BROKEN_PIPE ? false : fail(GetLastError());
-    }
-    char* const end = std::find(bytes, bytes + got, '\x1a');
-    ended = got == 0 || end != bytes + got;
-    setg(bytes, bytes, end);
-    return end != bytes;
-}
-
-// Writes the units from `p` to `end` with `call`, WriteFile or WriteConsoleW, in as many
-// calls as the system needs.
-template <class Unit, class Call>
-bool channel::writeall(const Unit* p, const Unit* end, Call call)
-{
-    while (p != end) {
-        DWORD written = 0;
-        if (call(handle, p, static_cast<DWORD>(end - p), &written, nullptr) == 0)
-            return fail(GetLastError());
-        if (written == 0)
-            return fail(ERROR_WRITE_FAULT);
-        p += written;
-    }
-    return true;
-}
-
-// How many bytes at the end of `text` begin a UTF-8 character that is not whole yet.
-std::size_t unfinished(const char* text, std::size_t length)
-{
-    for (std::size_t back = 1; back <= 3 && back <= length; ++back) {
-        const auto c = static_cast<unsigned char>(text[length - back]);
-        if ((c & 0xc0U) != 0x80U) {
-            const std::size_t whole = c >= 0xf0 ? 4 : c >= 0xe0 ? 3
-                                                  : c >= 0xc0   ? 2
-                                                                : 1;
-            return whole > back ? back : 0;
-        }
-    }
-    return 0;
-}
-
-// Writes what the buffer holds to the console in one call, as UTF-16 with CR LF line
-// ends; the bytes of a character not yet whole stay for the next time.
-bool channel::writeconsole()
-{
-    const std::size_t length = static_cast<std::size_t>(pptr() - pbase());
-    const std::size_t held = unfinished(pbase(), length);
-    const char* const whole = pptr() - held;
-    wchar_t* out = units;
-    for (const char* p = pbase(); p != whole;) {
-        const char* const line = std::find(p, whole, '\n');
-        if (line != p)
-            out += MultiByteToWideChar(CP_UTF8, 0, p, static_cast<int>(line - p), out,
-                                       static_cast<int>(units + 2 * size - out));
-        if (line != whole) {
-            *out++ = L'\r';
-            *out++ = L'\n';
-        }
-        p = line == whole ? whole : line + 1;
-    }
-    if (!writeall(static_cast<const wchar_t*>(units), static_cast<const wchar_t*>(out), WriteConsoleW))
-        return false;
-    std::memmove(bytes, whole, held);
-    setp(bytes, bytes + size);
-    pbump(static_cast<int>(held));
-    return true;
-}
-
-// Writes what the buffer holds to a pipe or a file in one call, each line feed as CR LF.
-bool channel::writefile()
-{
-    char* out = lines;
-    for (const char* p = pbase(); p != pptr(); ++p) {
-        if (*p == '\n')
-            *out++ = '\r';
-        *out++ = *p;
-    }
-    if (!writeall(static_cast<const char*>(lines), static_cast<const char*>(out), WriteFile))
-        return false;
-    setp(bytes, bytes + size);
-    return true;
-}
-
-#else
-
-channel::channel(int stream) : fd(stream)
-{
-    setg(bytes, bytes, bytes);
-    setp(bytes, bytes + size);
-}
-
-const char* channel::fault() const { return error != 0 ? std::strerror(error) : nullptr; }
-
-// After a read or write that failed with errno: true when it is to be made again,
-// because it was interrupted, or because it would have waited on a stream left
-// non-blocking, which is now ready for `event` (POLLIN or POLLOUT); otherwise false,
-// with the reason kept.
-bool channel::again(short event)
-{
-    if (errno == EINTR)
-        return true;
-    if (errno == EAGAIN || errno == EWOULDBLOCK) {
-        pollfd stream{fd, event, 0};
-        while (poll(&stream, 1, -1) < 0) {
-            if (errno != EINTR) {
-                error = errno;
-                return false;
-            }
-        }
-        return true;
-    }
-    error = errno;
-    return false;
-}
-
-// Reads what one read(2) gives into the buffer.
-bool channel::pull()
-{
-    for (;;) {
-        const ssize_t got = read(fd, bytes, size);
-        if (got > 0) {
-            setg(bytes, bytes, bytes + got);
-            return true;
-        }
-        if (got == 0 || !again(POLLIN)) {
-            ended = true;
-            return false;
-        }
-    }
-}
-
-// Writes what the buffer holds with write(2): one call, unless the system takes less.
-bool channel::push()
-{
-    for (const char* p = pbase(); p != pptr();) {
-        const ssize_t put = write(fd, p, static_cast<std::size_t>(pptr() - p));
-        if (put > 0) {
-            p += put;
-        } else if (put == 0) {
-            error = EIO;
-            return false;
-        } else if (!again(POLLOUT)) {
-            return false;
-        }
-    }
-    setp(bytes, bytes + size);
-    return true;
-}
-
-#endif
-
-// The program's own buffers under the standard streams, by stream (0 input, 1 output,
-// 2 error), once they are in place; none in the in-process build.
-const channel* own[3] = {};
-
-// The buffers under std::cin, std::cout and std::cerr for as long as it lives. `main`
-// keeps it to the end of the process, past the library's last flush at exit.
-class streams {
-#ifndef ROSTER_INPROCESS
-    channel input{0};   // under std::cin
-    channel output{1};  // under std::cout
-    channel error{2};   // under std::cerr
-#endif
-
-public:
-    streams();
-};
-
-// Puts the buffers under the standard streams. Standard error is written a line at a
-// time, so a line of it goes out whole.
-streams::streams()
-{
-#ifndef ROSTER_INPROCESS
-    std::cin.rdbuf(&input);
-    std::cout.rdbuf(&output);
-    std::cerr.rdbuf(&error);
-    std::cerr.unsetf(std::ios::unitbuf);
-    own[0] = &input;
-    own[1] = &output;
-    own[2] = &error;
-#endif
-}
-
-// The system's reason why the last read or write on standard stream `stream` failed;
-// null when none has.
-const char* fault(int stream) { return own[stream] != nullptr ? own[stream]->fault() : nullptr; }
-
-// ---- How the run ends ------------------------------------------------------
-//
-// Every end of the run is decided here. A normal end (choice 5, the end of input) has
-// exit status 1. Trouble (a failed read or write, memory running out) is never passed
-// off as a normal end: it is named on standard error and the status is 2. The reason
-// given is that of the call that failed first, kept before anything else can change it.
-
-// Ends the run with status 2 after one line on standard error naming what failed, and
-// the system's reason `why` when there is one.
-[[noreturn]] void trouble(const char* what, const char* why = nullptr)
-{
-    std::cout.flush();  // whatever can still be shown is shown first
-    std::cerr << "roster: " << what;
-    if (why != nullptr)
-        std::cerr << ": " << why;
-    std::cerr << std::endl;
-    std::exit(2);
-}
-
-// Gets everything written so far to standard output, or ends the run as trouble.
-void deliver()
-{
-    if (!std::cout.flush())
-        trouble("standard output", fault(1));
-}
-
-// Ends a line of standard output: a line feed, delivered at once.
-std::ostream& lineend(std::ostream& out)
-{
-    out << '\n';
-    deliver();
-    return out;
-}
-
-// Ends the run normally, with status 1, once everything written has been delivered.
-[[noreturn]] void finish()
-{
-    deliver();
-    std::exit(1);
-}
-
-// Ends the run when standard input has nothing more to give: trouble when a read
-// failed, otherwise a normal end on a line of its own, left for the shell's prompt.
-[[noreturn]] void endofinput()
-{
-    if (const char* why = fault(0))
-        trouble("standard input", why);
-    std::cout << '\n';
-    finish();
+    int select;
+    do {
+        std::cout << lineend;
+        std::cout << "    -------------------* MENU *-------------------" << lineend;
+        std::cout << "1. Insert student.\n"
+                     "2. Delete student.\n"
+                     "3. Display all student.\n"
+                     "5. Exit.\n"
+                     "\n\n Pleas select a prosses : ";
+    } while (!take(select, "\n Please choose 1, 2, 3 or 5."));
+    return select;
 }
 
 // ---- Reading answers -------------------------------------------------------
@@ -533,7 +255,7 @@ const char* sign(const char* p, const char* end)
 
 // True, with the number in `value`, when the answer `word` of `length` bytes is a
 // whole number in the range of `int`: an optional sign and decimal digits.
-bool whole(const char* word, std::size_t length, int& value)
+bool integer(const char* word, std::size_t length, int& value)
 {
     if (length > longest)
         return false;
@@ -544,10 +266,11 @@ bool whole(const char* word, std::size_t length, int& value)
     return std::from_chars(*word == '+' ? start : word, end, value).ec == std::errc();
 }
 
-// Reads a whole number in the range of `int`; a wrong answer is met with `refusal`.
-bool take(int& value, const char* refusal = "\n Please type a whole number from -2147483648 to 2147483647.")
+// Reads a whole number in the range of `int`; a wrong answer is met with `refusal`,
+// by default the one that names the range.
+bool take(int& value, const char* refusal)
 {
-    return take([&](const char* word, std::size_t length) { return whole(word, length, value) ? nullptr : refusal; });
+    return take([&](const char* word, std::size_t length) { return integer(word, length, value) ? nullptr : refusal; });
 }
 
 // True when the answer `word` of `length` bytes is a decimal number: an optional sign,
@@ -757,7 +480,7 @@ const char* naming(const char* before, char32_t code, const char* after, const c
 // a Latin letter in it.
 const char* unfit(const char* word, std::size_t length)
 {
-    if (length >= 20)
+    if (length >= namefield)
         return "\n Please type a shorter name: at most 19 Latin letters, fewer accented or non-Latin ones.";
     const char* const end = word + length;
     char32_t before = 0;  // the character before, none at first
@@ -779,7 +502,7 @@ const char* unfit(const char* word, std::size_t length)
 }
 
 // Reads a name into `name`, kept byte for byte.
-bool take(char (&name)[20])
+bool take(char (&name)[namefield])
 {
     return take([&](const char* word, std::size_t length) {
         const char* refusal = unfit(word, length);
@@ -802,7 +525,7 @@ void ask(const char* prompt, Field& field)
 
 // Writes `value` as the stream's default format has it: decimal, with a minus sign when
 // negative.
-void write(int value)
+void show(int value)
 {
     char text[16];
     std::cout.write(text, std::to_chars(text, text + sizeof text, value).ptr - text);
@@ -811,145 +534,467 @@ void write(int value)
 // Writes `value` widened to double as the stream's default floating-point format has
 // it: six significant digits without trailing zeros, the exponent form for magnitudes
 // of a million or more and below 0.0001 (1e+06, 1e-05).
-void write(float value)
+void show(float value)
 {
     char text[32];
     const double wide = value;
     std::cout.write(text, std::to_chars(text, text + sizeof text, wide, std::chars_format::general, 6).ptr - text);
 }
 
-}  // namespace
+// ---- How the run ends ------------------------------------------------------
+//
+// Every end of the run is decided here. A normal end (choice 5, the end of input) has
+// exit status 1. Trouble (a failed read or write, memory running out) is never passed
+// off as a normal end: it is named on standard error and the status is 2. The reason
+// given is that of the call that failed first, kept before anything else can change it.
 
-// ---- Student records -------------------------------------------------------
+// Ends the run with status 2 after one line on standard error naming what failed, and
+// the system's reason `why` when there is one.
+[[noreturn]] void trouble(const char* what, const char* why)
+{
+    std::cout.flush();  // whatever can still be shown is shown first, unless it failed
+    std::cerr << "roster: " << what;
+    if (why != nullptr)
+        std::cerr << ": " << why;
+    std::cerr << std::endl;
+    std::exit(2);
+}
 
-// One student of the roster, a link in the roster's circle.
-class stud {
-    friend class linklist;
+// Gets everything written so far to standard output, or ends the run as trouble.
+void deliver()
+{
+    if (!std::cout.flush())
+        trouble("standard output", fault(1));
+}
 
-    char name[20];  // one word of at most 19 bytes, zero-terminated
-    int numstud;    // student number; the key for removal, not necessarily unique
-    float ave;      // average mark
-    stud* next;     // the record after this one in the circle
+// Ends a line of standard output: a line feed, delivered at once.
+std::ostream& lineend(std::ostream& out)
+{
+    out << '\n';
+    deliver();
+    return out;
+}
+
+// Ends the run normally, with status 1, once everything written has been delivered.
+[[noreturn]] void finish()
+{
+    deliver();
+    std::exit(1);
+}
+
+// Ends the run when standard input has nothing more to give, once the line being
+// written is ended, so that what follows stands on a line of its own: trouble when a
+// read failed, otherwise a normal end, the line left for the shell's prompt.
+[[noreturn]] void endofinput()
+{
+    std::cout << '\n';
+    if (const char* why = fault(0))
+        trouble("standard input", why);
+    finish();
+}
+
+// ---- The standard streams ----------------------------------------------------
+//
+// The dialogue reads std::cin, writes std::cout and std::cerr, and knows nothing of what
+// lies under them. This section, the program's one use of the system beyond the
+// standard library, puts a buffer of the program's own under each of the three, which
+// knows what its stream is and speaks to it in the system's own terms:
+// - On POSIX systems, read(2) and write(2): one system call fills the buffer, one
+//   delivers it at each flush. A stream that another process has left non-blocking is
+//   waited for with poll(2), so a slow reader or writer costs time, never answers.
+// - On Windows, a console through its UTF-16 interface (ReadConsoleW, WriteConsoleW),
+//   so that names are read and shown as typed whatever the console's code page; a pipe
+//   or a file through ReadFile and WriteFile, as bytes, each line feed written as CR LF
+//   and the byte 0x1A (Ctrl-Z) ending the input, as Windows programs have them.
+// A failed read or write is kept with the system's own text for it, in UTF-8, for the
+// end of the run to name. The in-process fuzzing build (ROSTER_INPROCESS) keeps the
+// buffers its harness gives, which never fail.
+
+// A buffer under one of the process's standard streams: standard input (0), which it
+// reads, or standard output (1) or standard error (2), which it writes. The end of
+// input, once met, is final.
+class channel : public std::streambuf {
+public:
+    explicit channel(int stream);
+    channel(const channel&) = delete;
+    channel& operator=(const channel&) = delete;
+    ~channel() override = default;
+
+    // The system's reason why a read or write failed, in UTF-8; null while none has.
+    const char* fault() const;
+
+protected:
+    int_type underflow() override;
+    int_type overflow(int_type c) override;
+    int sync() override;
+
+private:
+    bool pull();  // reads more input into the buffer; false at the end or on failure
+    bool send();  // push, unless a write has failed before; false on failure
+    bool push();  // writes out what the buffer holds; false on failure
+
+    static constexpr std::size_t size = 8192;
+    char bytes[size];    // input read and not yet taken, or output not yet written
+    bool ended = false;  // true once the end of input has been met
+#ifdef _WIN32
+    bool fail(DWORD code);  // keeps the system's text for the failure `code`; false
+    bool readconsole();     // pull, from a console
+    bool readfile();        // pull, from a pipe or a file
+    bool writeconsole();    // push, to a console
+    bool writefile();       // push, to a pipe or a file
+    template <class Unit, class Call>
+    bool writeall(const Unit* p, const Unit* end, Call call);  // as many calls as it takes
+
+    HANDLE handle;
+    bool console;           // true for a console, false for a pipe or a file
+    char reason[512] = "";  // the system's text for the failure; empty while none
+    wchar_t high = 0;       // a high surrogate read whose low half has not come yet
+    // Every byte of the buffer becomes one UTF-16 unit at most (a character of 1 to 3
+    // bytes one unit, one of 4 bytes two) and a line feed two (CR LF); and two bytes at
+    // most on their way to a pipe or a file (a line feed CR LF).
+    static constexpr std::size_t room = 2 * size;
+    wchar_t units[room];  // UTF-16 on its way from or to a console
+    char lines[room];     // bytes on their way to a pipe or a file, with CR LF
+    // The most UTF-16 units one console read may give. Every unit read becomes 3 bytes
+    // of UTF-8 at most (a surrogate pair, two units, becomes 4), and a high surrogate
+    // held from the read before 3 more, when no low half follows it: 3 * most + 3 bytes.
+    static constexpr DWORD most = (size - 3) / 3;
+    static_assert(3 * most + 3 <= size, "a console read fits in the buffer as UTF-8");
+    static_assert(most <= room, "a console read fits in the units");
+#else
+    bool again(short event);  // after a failed call: true when it is to be made again
+
+    int fd;
+    int error = 0;  // errno of the failure; 0 while none
+#endif
 };
 
-// ---- The roster ------------------------------------------------------------
+channel::int_type channel::underflow()
+{
+    if (gptr() == egptr() && (ended || !pull()))
+        return traits_type::eof();
+    return traits_type::to_int_type(*gptr());
+}
 
-// The students of this run in order of entry, as a circle of records: `last`
-// links back to `first`. The roster owns its records, so it is never copied.
-class linklist {
-    stud* first;  // the earliest record still here; null when the roster is empty
-    stud* last;   // the latest record; null when the roster is empty
+channel::int_type channel::overflow(int_type c)
+{
+    if (!send())
+        return traits_type::eof();
+    if (!traits_type::eq_int_type(c, traits_type::eof())) {
+        *pptr() = traits_type::to_char_type(c);
+        pbump(1);
+    }
+    return traits_type::not_eof(c);
+}
+
+int channel::sync() { return send() ? 0 : -1; }
+
+// Writes out what the buffer holds, unless an earlier write failed: after a failure
+// nothing more is written, so nothing is written twice or out of order.
+bool channel::send() { return fault() == nullptr && push(); }
+
+#ifdef _WIN32
+
+// The standard handles, by stream: input, output, error.
+const DWORD handles[] = {STD_INPUT_HANDLE, STD_OUTPUT_HANDLE, STD_ERROR_HANDLE};
+
+channel::channel(int stream) : handle(GetStdHandle(handles[stream]))
+{
+    DWORD mode = 0;
+    console = GetConsoleMode(handle, &mode) != 0;
+    setg(bytes, bytes, bytes);
+    setp(bytes, bytes + size);
+}
+
+const char* channel::fault() const { return *reason != '\0' ? reason : nullptr; }
+
+bool channel::fail(DWORD code)
+{
+    wchar_t text[256];
+    const DWORD length = FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, code,
+                                        0, text, sizeof text / sizeof *text, nullptr);
+    const int written = length == 0 ? 0
+                                    : WideCharToMultiByte(CP_UTF8, 0, text, static_cast<int>(length), reason,
+                                                          sizeof reason - 1, nullptr, nullptr);
+    if (written == 0)
+        (void)std::snprintf(reason, sizeof reason, "system error %lu", static_cast<unsigned long>(code));
+    else
+        reason[written] = '\0';
+    for (std::size_t end = std::strlen(reason); end > 1 && std::strchr(" .\r\n", reason[end - 1]) != nullptr; --end)
+        reason[end - 1] = '\0';
+    return false;
+}
+
+bool channel::pull() { return console ? readconsole() : readfile(); }
+
+bool channel::push() { return console ? writeconsole() : writefile(); }
+
+// Writes `code`, a UTF-16 unit or a whole character, at `out` in UTF-8 and returns the
+// position after it. A lone surrogate is written as if it were a character: bytes that
+// name it, which no answer accepts, rather than a character nobody typed.
+char* encode(char32_t code, char* out)
+{
+    auto put = [&](unsigned value) { *out++ = static_cast<char>(value); };
+    if (code < 0x80) {
+        put(code);
+    } else if (code < 0x800) {
+        put(0xc0U | code >> 6U);
+        put(0x80U | (code & 0x3fU));
+    } else if (code < 0x10000) {
+        put(0xe0U | code >> 12U);
+        put(0x80U | (code >> 6U & 0x3fU));
+        put(0x80U | (code & 0x3fU));
+    } else {
+        put(0xf0U | code >> 18U);
+        put(0x80U | (code >> 12U & 0x3fU));
+        put(0x80U | (code >> 6U & 0x3fU));
+        put(0x80U | (code & 0x3fU));
+    }
+    return out;
+}
+
+// Reads what the console gives, UTF-16, into the buffer as UTF-8. A surrogate pair split
+// between two reads is joined. Ctrl-Z ends the input where it is typed, as it does for
+// Windows programs that read bytes. A read that gives no characters is Ctrl-C or
+// Ctrl-Break, which the console's own handler answers by ending the process; it is not
+// the end of input, and the console is read again after a pause, so that a console that
+// kept giving nothing would not keep the processor busy.
+bool channel::readconsole()
+{
+    while (!ended) {
+        DWORD count = 0;
+        if (ReadConsoleW(handle, units, most, &count, nullptr) == 0 && GetLastError() != ERROR_OPERATION_ABORTED)
+            return fail(GetLastError());
+        if (count == 0)
+            Sleep(100);
+        char* out = bytes;
+        for (DWORD i = 0; i < count && !ended; ++i) {
+            const char32_t unit = units[i];
+            if (high != 0 && unit >= 0xdc00 && unit <= 0xdfff) {
+                out = encode(0x10000 + ((high - 0xd800U) << 10U) + (unit - 0xdc00U), out);
+                high = 0;
+                continue;
+            }
+            if (high != 0)
+                out = encode(high, out);
+            high = unit >= 0xd800 && unit <= 0xdbff ? static_cast<wchar_t>(unit) : 0;
+            ended = unit == 0x1a;
+            if (high == 0 && !ended)
+                out = encode(unit, out);
+        }
+        if (out != bytes) {
+            setg(bytes, bytes, out);
+            return true;
+        }
+    }
+    return false;
+}
+
+// Reads what one ReadFile gives into the buffer, up to a 0x1A byte, which ends the input.
+// A pipe whose writer has gone has come to its end.
+bool channel::readfile()
+{
+    DWORD got = 0;
+    if (ReadFile(handle, bytes, size, &got, nullptr) == 0) {
+        ended = true;
+        return GetLastError() == ERROR_BROKEN_PIPE ? false : fail(GetLastError());
+    }
+    char* const end = std::find(bytes, bytes + got, '\x1a');
+    ended = got == 0 || end != bytes + got;
+    setg(bytes, bytes, end);
+    return end != bytes;
+}
+
+// Writes the units from `p` to `end` with `call`, WriteFile or WriteConsoleW, in as many
+// calls as the system needs.
+template <class Unit, class Call>
+bool channel::writeall(const Unit* p, const Unit* end, Call call)
+{
+    while (p != end) {
+        DWORD written = 0;
+        if (call(handle, p, static_cast<DWORD>(end - p), &written, nullptr) == 0)
+            return fail(GetLastError());
+        if (written == 0)
+            return fail(ERROR_WRITE_FAULT);
+        p += written;
+    }
+    return true;
+}
+
+// How many bytes at the end of `text` begin a UTF-8 character that is not whole yet.
+std::size_t unfinished(const char* text, std::size_t length)
+{
+    for (std::size_t back = 1; back <= 3 && back <= length; ++back) {
+        const auto c = static_cast<unsigned char>(text[length - back]);
+        if ((c & 0xc0U) != 0x80U) {
+            const std::size_t needs = c >= 0xf0 ? 4 : c >= 0xe0 ? 3
+                                                  : c >= 0xc0   ? 2
+                                                                : 1;
+            return needs > back ? back : 0;
+        }
+    }
+    return 0;
+}
+
+// Writes what the buffer holds to the console in one call, as UTF-16 with CR LF line
+// ends; the bytes of a character not yet whole stay for the next time.
+bool channel::writeconsole()
+{
+    const std::size_t length = static_cast<std::size_t>(pptr() - pbase());
+    const std::size_t held = unfinished(pbase(), length);
+    const char* const complete = pptr() - held;
+    wchar_t* out = units;
+    for (const char* p = pbase(); p != complete;) {
+        const char* const line = std::find(p, complete, '\n');
+        if (line != p) {
+            const int converted = MultiByteToWideChar(CP_UTF8, 0, p, static_cast<int>(line - p), out,
+                                                      static_cast<int>(units + room - out));
+            if (converted == 0)
+                return fail(GetLastError());
+            out += converted;
+        }
+        if (line != complete) {
+            *out++ = L'\r';
+            *out++ = L'\n';
+        }
+        p = line == complete ? complete : line + 1;
+    }
+    if (!writeall(static_cast<const wchar_t*>(units), static_cast<const wchar_t*>(out), WriteConsoleW))
+        return false;
+    std::memmove(bytes, complete, held);
+    setp(bytes, bytes + size);
+    pbump(static_cast<int>(held));
+    return true;
+}
+
+// Writes what the buffer holds to a pipe or a file in one call, each line feed as CR LF.
+bool channel::writefile()
+{
+    char* out = lines;
+    for (const char* p = pbase(); p != pptr(); ++p) {
+        if (*p == '\n')
+            *out++ = '\r';
+        *out++ = *p;
+    }
+    if (!writeall(static_cast<const char*>(lines), static_cast<const char*>(out), WriteFile))
+        return false;
+    setp(bytes, bytes + size);
+    return true;
+}
+
+#else
+
+channel::channel(int stream) : fd(stream)
+{
+    setg(bytes, bytes, bytes);
+    setp(bytes, bytes + size);
+}
+
+const char* channel::fault() const { return error != 0 ? std::strerror(error) : nullptr; }
+
+// After a read or write that failed with errno: true when it is to be made again,
+// because it was interrupted, or because it would have waited on a stream left
+// non-blocking, which is now ready for `event` (POLLIN or POLLOUT); otherwise false,
+// with the reason kept.
+bool channel::again(short event)
+{
+    if (errno == EINTR)
+        return true;
+    if (errno == EAGAIN || errno == EWOULDBLOCK) {
+        pollfd stream{fd, event, 0};
+        while (poll(&stream, 1, -1) < 0) {
+            if (errno != EINTR) {
+                error = errno;
+                return false;
+            }
+        }
+        return true;
+    }
+    error = errno;
+    return false;
+}
+
+// Reads what one read(2) gives into the buffer.
+bool channel::pull()
+{
+    for (;;) {
+        const ssize_t got = ::read(fd, bytes, size);
+        if (got > 0) {
+            setg(bytes, bytes, bytes + got);
+            return true;
+        }
+        if (got == 0 || !again(POLLIN)) {
+            ended = true;
+            return false;
+        }
+    }
+}
+
+// Writes what the buffer holds with write(2): one call, unless the system takes less.
+bool channel::push()
+{
+    for (const char* p = pbase(); p != pptr();) {
+        const ssize_t put = ::write(fd, p, static_cast<std::size_t>(pptr() - p));
+        if (put > 0) {
+            p += put;
+        } else if (put == 0) {
+            error = EIO;
+            return false;
+        } else if (!again(POLLOUT)) {
+            return false;
+        }
+    }
+    setp(bytes, bytes + size);
+    return true;
+}
+
+#endif
+
+// The program's own buffers under the standard streams, by stream (0 input, 1 output,
+// 2 error), once they are in place; none in the in-process build.
+const channel* own[3] = {};
+
+// The buffers under std::cin, std::cout and std::cerr for as long as it lives. `main`
+// keeps it to the end of the process, past the library's last flush at exit.
+class streams {
+#ifndef ROSTER_INPROCESS
+    channel input{0};   // under std::cin
+    channel output{1};  // under std::cout
+    channel error{2};   // under std::cerr
+#endif
 
 public:
-    linklist();
-    linklist(const linklist&) = delete;
-    linklist& operator=(const linklist&) = delete;
-    void insert();
-    void display() const;
-    void del(int no);
+    streams();
 };
 
-// Makes an empty roster.
-linklist::linklist() : first(nullptr), last(nullptr) {}
-
-// Asks for one student and appends it after the latest one.
-void linklist::insert()
+// Puts the buffers under the standard streams. Standard error is written a line at a
+// time, so a line of it goes out whole.
+streams::streams()
 {
-    stud* curstud = new (std::nothrow) stud;
-    if (curstud == nullptr)
-        trouble("out of memory");
-    ask("\n Insert neme :", curstud->name);
-    ask("\n insert number student :", curstud->numstud);
-    ask("\n Insert ave :", curstud->ave);
-
-    if (first == nullptr)
-        first = curstud;
-    else
-        last->next = curstud;
-    last = curstud;
-    last->next = first;
+#ifndef ROSTER_INPROCESS
+    std::cin.rdbuf(&input);
+    std::cout.rdbuf(&output);
+    std::cerr.rdbuf(&error);
+    std::cerr.unsetf(std::ios::unitbuf);
+    own[0] = &input;
+    own[1] = &output;
+    own[2] = &error;
+#endif
 }
 
-// Writes every student, one line each in order of entry, or says there are none.
-void linklist::display() const
-{
-    if (first == nullptr) {
-        std::cout << " Do not find any student!";
-        return;
-    }
-    const stud* curstud = first;
-    do {
-        std::cout << curstud->name << " / ";
-        write(curstud->numstud);
-        std::cout << " // ";
-        write(curstud->ave);
-        std::cout << lineend;
-        curstud = curstud->next;
-    } while (curstud != first);
-}
+// The system's reason why the last read or write on standard stream `stream` failed;
+// null when none has.
+const char* fault(int stream) { return own[stream] != nullptr ? own[stream]->fault() : nullptr; }
 
-// ---- Removal ---------------------------------------------------------------
+}  // namespace
 
-// Removes the earliest student numbered `no`, or says that there is none; an
-// empty roster is left as it is without a word.
-void linklist::del(int no)
-{
-    if (first == nullptr)
-        return;
-    stud* curstud = first;
-    stud* temp = last;  // the record before `curstud` in the circle
-    while (curstud->numstud != no) {
-        if (curstud == last) {
-            std::cout << "\n The number student is not here!";
-            return;
-        }
-        temp = curstud;
-        curstud = curstud->next;
-    }
-
-    if (curstud == first) {
-        if (curstud == last) {
-            first = nullptr;
-            last = nullptr;
-        } else {
-            first = curstud->next;
-            last->next = first;
-        }
-    } else if (curstud == last) {
-        last = temp;
-        last->next = first;
-    } else {
-        temp->next = curstud->next;
-    }
-    delete curstud;
-}
-
-// ---- Menu and command loop -------------------------------------------------
-
-// Writes the menu and returns the choice typed: a whole number, though perhaps not
-// one that the menu offers.
-int menu()
-{
-    int select;
-    do {
-        std::cout << lineend;
-        std::cout << "    -------------------* MENU *-------------------" << lineend;
-        std::cout << "1. Insert student.\n"
-                     "2. Delete student.\n"
-                     "3. Display all student.\n"
-                     "5. Exit.\n"
-                     "\n\n Pleas select a prosses : ";
-    } while (!take(select, "\n Please choose 1, 2, 3 or 5."));
-    return select;
-}
+// ---- main -------------------------------------------------------------------
 
 // Runs the menu until the user chooses 5, which ends the run with status 1.
 int main()
 {
-    std::ios::sync_with_stdio(false);  // the streams need not keep in step with C's stdio,
-                                       // so a library may buffer them in blocks of its own
-    std::cin.tie(nullptr);             // every read delivers the output first itself
-    streams standard;                  // lives to the end of the process: main never returns
+    std::cin.tie(nullptr);  // every read delivers the output first itself
+    streams standard;       // lives to the end of the process: main never returns
     linklist testlist;
     int no;  // the student number to remove
     for (;;) {

@@ -15,6 +15,8 @@
 
 namespace {
 
+using cases::operator<<;  // names a row in GoogleTest's messages
+
 using namespace std::string_literals;  // "...\0..."s keeps the NUL bytes
 
 const std::string& M = text::menu;
@@ -272,10 +274,9 @@ const transcript answers[] = {
     {"ExitWithoutLineFeed", "5", M},
 };
 
-INSTANTIATE_TEST_SUITE_P(Answers, Transcript, testing::ValuesIn(answers), Transcript::row);
+INSTANTIATE_TEST_SUITE_P(Answers, Transcript, testing::ValuesIn(answers), cases::named<transcript>);
 
 // What a trouble case changes in the child before roster starts.
-void output_to_full_disk() { dup2(open("/dev/full", O_WRONLY), 1); }
 void output_closed() { close(1); }
 void input_closed() { close(0); }
 // Standard output a file that takes the menu and not a byte more.
@@ -301,8 +302,6 @@ struct trouble {
     std::string input;
     std::string err;  // the whole of standard error
 };
-
-inline void PrintTo(const trouble& t, std::ostream* os) { *os << t.name; }
 
 class Trouble : public testing::TestWithParam<trouble> {};
 
@@ -336,7 +335,7 @@ const trouble troubles[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Edges, Trouble, testing::ValuesIn(troubles),
-                         [](const testing::TestParamInfo<trouble>& info) { return std::string(info.param.name); });
+                         cases::named<trouble>);
 
 // Standard output a pipe that nobody reads any more.
 void output_to_a_pipe_nobody_reads()
@@ -357,8 +356,6 @@ struct windowstrouble {
     std::string input;
     std::string stream;  // the stream named
 };
-
-inline void PrintTo(const windowstrouble& t, std::ostream* os) { *os << t.name; }
 
 class WindowsTrouble : public testing::TestWithParam<windowstrouble> {};
 
@@ -386,7 +383,7 @@ const windowstrouble windowstroubles[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Pipes, WindowsTrouble, testing::ValuesIn(windowstroubles),
-                         [](const testing::TestParamInfo<windowstrouble>& info) { return std::string(info.param.name); });
+                         cases::named<windowstrouble>);
 
 // On Windows the byte 0x1A (Ctrl-Z) ends the input, from a file or through a pipe, as
 // the console has it; elsewhere it is a byte like any other.
@@ -412,8 +409,6 @@ struct ctrlzway {
     void (*child)();  // null: from a file
 };
 
-inline void PrintTo(const ctrlzway& w, std::ostream* os) { *os << w.name; }
-
 class CtrlZ : public testing::TestWithParam<ctrlzway> {};
 
 TEST_P(CtrlZ, EndsTheInputOnWindows)
@@ -431,7 +426,7 @@ TEST_P(CtrlZ, EndsTheInputOnWindows)
 const ctrlzway ctrlzways[] = {{"FromAFile", nullptr}, {"ThroughAPipe", ctrlz_through_a_pipe}};
 
 INSTANTIATE_TEST_SUITE_P(WindowsInput, CtrlZ, testing::ValuesIn(ctrlzways),
-                         [](const testing::TestParamInfo<ctrlzway>& info) { return std::string(info.param.name); });
+                         cases::named<ctrlzway>);
 
 // Limits the child's memory to 32 MiB and throws its output away: a million menus
 // are no use to anyone.

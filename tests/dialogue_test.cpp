@@ -54,6 +54,6 @@ const transcript dialogue[] = {
      M + I + M + I + M + D + M + D + M + NONE + M + I + M + "Cy / 9 // 3\n" + M},
 };
 
-INSTANTIATE_TEST_SUITE_P(Dialogue, Transcript, testing::ValuesIn(dialogue), Transcript::row);
+INSTANTIATE_TEST_SUITE_P(Dialogue, Transcript, testing::ValuesIn(dialogue), cases::named<transcript>);
 
 }  // namespace

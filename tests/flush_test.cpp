@@ -1,5 +1,6 @@
-// Counts roster's writes to standard output with strace: output goes out at every line
-// end and at every read that finds some still waiting, and at no other time.
+// Watches roster's writes with strace: standard output goes out at every line end and
+// at every read that finds some still waiting, and at no other time; once a write to it
+// has failed, nothing more is written to it; a line on standard error is one write.
 #include "session.hpp"
 
 #include <gtest/gtest.h>
@@ -9,8 +10,11 @@
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
+
+using cases::operator<<;  // names a row in GoogleTest's messages
 
 // `text` in single quotes for the shell.
 std::string quoted(const std::string& text)
@@ -21,55 +25,75 @@ std::string quoted(const std::string& text)
     return quoted + "'";
 }
 
-// A session, the output it must give, and the writes it must take.
+// The writes a session makes, each a string of the bytes of one write call.
+using writes = std::vector<std::string>;
+
+// The bytes of all `calls`, one after the other.
+std::string joined(const writes& calls)
+{
+    std::string all;
+    for (const std::string& call : calls)
+        all += call;
+    return all;
+}
+
+// `first` and then `second`.
+writes operator+(writes first, const writes& second)
+{
+    first.insert(first.end(), second.begin(), second.end());
+    return first;
+}
+
+// A session and the writes it must make on standard output and standard error. Standard
+// output must receive them all, but when a row's child makes them fail.
 struct flushes {
     const char* name;
     std::string input;
-    std::string output;
-    int writes;                 // on standard output
+    writes output;              // on standard output
     int status = 1;             // how the run ends
-    int errors = 0;             // writes on standard error
+    writes errors = {};         // on standard error
     void (*child)() = nullptr;  // changes the child's streams before roster starts
 };
 
-inline void PrintTo(const flushes& f, std::ostream* os) { *os << f.name; }
+// The menu: its empty line, its banner, and the rest at the read of the choice.
+const writes menu = {"\n", text::banner, text::entries};
+// An insertion: each prompt at the read of its answer.
+const writes insertion = {text::name, text::number, text::average};
 
-const std::string& M = text::menu;
-
-const std::string& I = text::insert;
-
-// The menu writes three times: its first line end, the banner's line end, and at the read
-// of the choice the four entries and the prompt, which wait in the buffer until then. An
-// insertion writes once at each of its three reads, each after its prompt. A listing
-// writes at each of its line ends. A refused answer's line is one write of its own, at
-// its line end. Choice 5 finds nothing left to write. A line on standard error is one
-// write, at its end.
 const flushes sessions[] = {
-    // Four menus (12), two insertions (6), the listing of two (2).
-    {"InsertionsAndListing", "1 Ann 7 17.5\n1 Bob 8 18\n3\n5\n", M + I + M + I + M + "Ann / 7 // 17.5\nBob / 8 // 18\n" + M,
-     4 * 3 + 2 * 3 + 2},
-    // Two menus (6) and the refusal (1).
-    {"RefusedAnswer", "x\n5\n", M + text::refused_choice + M, 2 * 3 + 1},
-    // The menu (3), then a failed read: its line on standard error.
-    {"TroubleLine", "", M, 3, 2, 1, input_is_a_directory},
+    {"InsertionsAndListing", "1 Ann 7 17.5\n1 Bob 8 18\n3\n5\n",
+     menu + insertion + menu + insertion + menu + writes{"Ann / 7 // 17.5\n", "Bob / 8 // 18\n"} + menu},
+    {"RefusedAnswer", "x\n5\n", menu + writes{text::refused_choice} + menu},
+    // A listing of nobody ends no line: the menu's empty line ends it.
+    {"EndOfInput", "3", menu + writes{text::none + "\n", text::banner, text::entries, "\n"}},
+    {"FailedReadEndsTheLineFirst", "", menu + writes{"\n"}, 2, {"roster: standard input: Is a directory\n"}, input_is_a_directory},
+    {"NothingMoreAfterAFailedWrite", "1 Ann 7 1\n3\n5\n", {"\n"}, 2, {"roster: standard output: No space left on device\n"}, output_to_full_disk},
 };
 
-// How many lines of the trace in the file `log` hold `call`; the whole trace in `lines`.
-int count(const std::string& log, const char* call, std::string& lines)
+// The bytes of the calls that the strace log `log` shows writing to `fd`, as strace -xx
+// writes them: every byte as \xHH; the whole trace in `lines`.
+writes traced(const std::string& log, int fd, std::string& lines)
 {
+    const std::string call = "write(" + std::to_string(fd) + ", \"";
     std::ifstream trace(log);
-    int counted = 0;
+    writes calls;
     lines.clear();
     for (std::string line; std::getline(trace, line);) {
         lines += line + '\n';
-        counted += line.find(call) != std::string::npos ? 1 : 0;
+        const std::size_t at = line.find(call);
+        if (at == std::string::npos)
+            continue;
+        std::string bytes;
+        for (std::size_t i = at + call.size(); i + 3 < line.size() && line.compare(i, 2, "\\x") == 0; i += 4)
+            bytes += static_cast<char>(std::stoi(line.substr(i + 2, 2), nullptr, 16));
+        calls.push_back(bytes);
     }
-    return counted;
+    return calls;
 }
 
 class Flush : public testing::TestWithParam<flushes> {};
 
-TEST_P(Flush, OneWriteAtEachLineEndAndAtEachReadWithOutputWaiting)
+TEST_P(Flush, MakesExactlyItsWrites)
 {
     if (windows(roster_path()))
         GTEST_SKIP() << "strace watches native Linux programs, not one started by wine";
@@ -84,7 +108,7 @@ TEST_P(Flush, OneWriteAtEachLineEndAndAtEachReadWithOutputWaiting)
     const std::string script = std::string(directory) + "/strace-roster";
     const std::string log = std::string(directory) + "/trace";
     std::ofstream(script) << "#!/bin/sh\ncommand -v strace > /dev/null || exit 77\n"
-                          << "ASAN_OPTIONS=${ASAN_OPTIONS:-}:detect_leaks=0 exec strace -f -qq -e trace=write -o "
+                          << "ASAN_OPTIONS=${ASAN_OPTIONS:-}:detect_leaks=0 exec strace -f -qq -xx -s 65536 -e trace=write -o "
                           << quoted(log) << " " << quoted(roster_path()) << "\n";
     chmod(script.c_str(), 0700);
     setup how;
@@ -93,8 +117,8 @@ TEST_P(Flush, OneWriteAtEachLineEndAndAtEachReadWithOutputWaiting)
     how.child = f.child;
     const session s = run(f.input, how);
     std::string lines;
-    const int counted = count(log, "write(1,", lines);
-    const int errors = count(log, "write(2,", lines);
+    const writes output = traced(log, 1, lines);
+    const writes errors = traced(log, 2, lines);
     (void)std::remove(script.c_str());
     (void)std::remove(log.c_str());
     (void)rmdir(directory);
@@ -102,14 +126,15 @@ TEST_P(Flush, OneWriteAtEachLineEndAndAtEachReadWithOutputWaiting)
     if (s.status == 77)
         GTEST_SKIP() << "strace is not installed (Debian: strace)";
     ASSERT_TRUE(ends(s, f.status));
-    ASSERT_EQ(s.out, f.output);
-    EXPECT_EQ(counted, f.writes) << "the writes:\n"
-                                 << lines;
-    EXPECT_EQ(errors, f.errors) << "the writes:\n"
+    if (f.child != output_to_full_disk) {
+        EXPECT_EQ(s.out, joined(f.output));
+    }
+    EXPECT_EQ(output, f.output) << "the trace:\n"
+                                << lines;
+    EXPECT_EQ(errors, f.errors) << "the trace:\n"
                                 << lines;
 }
 
-INSTANTIATE_TEST_SUITE_P(Sessions, Flush, testing::ValuesIn(sessions),
-                         [](const testing::TestParamInfo<flushes>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Sessions, Flush, testing::ValuesIn(sessions), cases::named<flushes>);
 
 }  // namespace

@@ -19,14 +19,14 @@
 
 namespace {
 
+using cases::operator<<;  // names a row in GoogleTest's messages
+
 // A session, which of roster's streams is non-blocking, and how slowly the other end
 // writes its input or reads its output.
 struct slow {
     const char* name;
     int stream;  // 0: standard input, 1: standard output
 };
-
-inline void PrintTo(const slow& s, std::ostream* os) { *os << s.name; }
 
 const slow cases[] = {
     {"InputWithASlowWriter", 0},
@@ -143,6 +143,6 @@ TEST_P(Nonblocking, GivesTheBytesOfAnOrdinaryRun)
 }
 
 INSTANTIATE_TEST_SUITE_P(Streams, Nonblocking, testing::ValuesIn(cases),
-                         [](const testing::TestParamInfo<slow>& info) { return std::string(info.param.name); });
+                         cases::named<slow>);
 
 }  // namespace

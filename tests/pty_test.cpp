@@ -215,13 +215,10 @@ protected:
     int ends()
     {
         int status = 0;
-        pid_t ended = 0;
-        for (int tries = 0; tries < 500 && (ended = waitpid(child, &status, WNOHANG)) == 0; ++tries)
-            usleep(10000);
-        if (ended != child || !WIFEXITED(status))
+        if (!awaits(child, std::chrono::steady_clock::now() + std::chrono::seconds(5), status))
             return -1;
         child = -1;
-        return WEXITSTATUS(status);
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
 };
 

@@ -106,14 +106,10 @@ void collect(int out, int err, session& result, deadline end, std::size_t most)
 void reap(pid_t child, session& result, deadline end)
 {
     int wstatus = 0;
-    while (waitpid(child, &wstatus, WNOHANG) == 0) {
-        if (result.flooded || left(end) <= 0) {
-            kill(child, SIGKILL);
-            waitpid(child, &wstatus, 0);
-            result.hung = !result.flooded;
-            break;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    if (!awaits(child, result.flooded ? std::chrono::steady_clock::now() : end, wstatus)) {
+        kill(child, SIGKILL);
+        waitpid(child, &wstatus, 0);
+        result.hung = !result.flooded;
     }
     if (WIFEXITED(wstatus))
         result.status = WEXITSTATUS(wstatus);
@@ -143,6 +139,22 @@ void exec_roster(const char* program, const char* launcher)
 }
 
 void input_is_a_directory() { dup2(open("/", O_RDONLY), 0); }
+
+void output_to_full_disk() { dup2(open("/dev/full", O_WRONLY), 1); }
+
+bool awaits(pid_t child, deadline end, int& wstatus)
+{
+    for (;;) {
+        const pid_t ended = waitpid(child, &wstatus, WNOHANG);
+        if (ended == child)
+            return true;
+        if (ended < 0 && errno != EINTR)
+            return false;
+        if (left(end) <= 0)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+}
 
 std::string scratchname()
 {

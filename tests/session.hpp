@@ -4,9 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstddef>
 #include <ostream>
 #include <string>
+#include <sys/types.h>
+#include <utility>
 
 // What one run of roster left behind.
 struct session {
@@ -42,6 +45,14 @@ std::string scratchname();
 // read.
 void input_is_a_directory();
 
+// In a child process, before roster starts: standard output /dev/full, where every
+// write fails for want of space.
+void output_to_full_disk();
+
+// Waits for the child process `child` to end, until `end` at the latest; true, with its
+// wait status in `wstatus`, once it has ended.
+bool awaits(pid_t child, std::chrono::steady_clock::time_point end, int& wstatus);
+
 // How much more than its case needs a run may write before it is killed.
 inline constexpr std::size_t slack = std::size_t{4} << 20;
 
@@ -74,11 +85,12 @@ testing::AssertionResult ends(const session& s, int status);
 // The program's own texts, to write expected transcripts with. Inline, so that they are
 // ready before any table built from them in a file that includes this one.
 namespace text {
-inline const std::string menu =  // the menu up to the choice prompt
-    "\n    -------------------* MENU *-------------------\n"
+inline const std::string banner = "    -------------------* MENU *-------------------\n";  // the menu's first line
+inline const std::string entries =                                                         // the rest of the menu, up to the choice prompt
     "1. Insert student.\n2. Delete student.\n3. Display all student.\n5. Exit.\n"
     "\n\n Pleas select a prosses : ";
-inline const std::string name = "\n Insert neme :";  // the prompts of an insertion, one by one
+inline const std::string menu = "\n" + banner + entries;  // the menu, from the empty line before it
+inline const std::string name = "\n Insert neme :";       // the prompts of an insertion, one by one
 inline const std::string number = "\n insert number student :";
 inline const std::string average = "\n Insert ave :";
 inline const std::string insert = name + number + average;
@@ -88,6 +100,23 @@ inline const std::string missing = "\n The number student is not here!";       /
 inline const std::string refused_choice = "\n Please choose 1, 2, 3 or 5.\n";  // a choice refused, its line ended
 }  // namespace text
 
+// The rows of the tables of cases. Every row type has a `name`, which names its rows in
+// the tests' names (`cases::named`, for INSTANTIATE_TEST_SUITE_P) and in GoogleTest's
+// messages (the `<<` below, which GoogleTest finds for the types of this namespace).
+namespace cases {
+
+template <class Row>
+auto operator<<(std::ostream& os, const Row& row) -> decltype(os << row.name)
+{
+    return os << row.name;
+}
+
+template <class Row>
+std::string named(const testing::TestParamInfo<Row>& info)
+{
+    return info.param.name;
+}
+
 // One row of a transcript table: a whole standard input and the exact output it gives.
 // Every row's session ends with exit status 1.
 struct transcript {
@@ -96,10 +125,9 @@ struct transcript {
     std::string output;
 };
 
-inline void PrintTo(const transcript& t, std::ostream* os) { *os << t.name; }
+}  // namespace cases
+
+using cases::transcript;
 
 // Runs the rows of a table given to INSTANTIATE_TEST_SUITE_P(..., Transcript, ...).
-class Transcript : public testing::TestWithParam<transcript> {
-public:
-    static std::string row(const testing::TestParamInfo<transcript>& info) { return info.param.name; }
-};
+class Transcript : public testing::TestWithParam<transcript> {};
