@@ -276,6 +276,27 @@ const transcript answers[] = {
 
 INSTANTIATE_TEST_SUITE_P(Answers, Transcript, testing::ValuesIn(answers), cases::named<transcript>);
 
+// Answers a megabyte long, at every question: each is refused once, as any answer too
+// long to be read whole, and the good answers after it are taken.
+const std::string DIGITS(1 << 20, '9');
+const std::string LETTERS(1 << 20, 'x');
+const std::string BYTES(1 << 20, '\xff');
+const std::string NULS(1 << 20, '\0');
+const std::string ANN = "Ann / 7 // 1\n";
+const transcript megabytes[] = {
+    {"ChoiceOfDigits", DIGITS + "\n3\n5\n", M + BAD_CHOICE + M + text::none + M},
+    {"ChoiceOfLetters", LETTERS + "\n3\n5\n", M + BAD_CHOICE + M + text::none + M},
+    {"ChoiceOfNulBytes", NULS + "\n3\n5\n", M + BAD_CHOICE + M + text::none + M},
+    {"NameOfLetters", "1\n" + LETTERS + "\nAnn 7 1\n3\n5\n", M + NAME + LONG_NAME + I + M + ANN + M},
+    {"NameOfBytesNotUtf8", "1\n" + BYTES + "\nAnn 7 1\n3\n5\n", M + NAME + LONG_NAME + I + M + ANN + M},
+    {"NumberOfDigits", "1 Ann " + DIGITS + "\n7 1\n3\n5\n", M + NAME + NUMBER + BAD_WHOLE + NUMBER + AVE + M + ANN + M},
+    {"AverageOfDigits", "1 Ann 7 " + DIGITS + "\n1\n3\n5\n", M + I + BAD_AVE + AVE + M + ANN + M},
+    {"AverageOfDecimalDigits", "1 Ann 7 0." + DIGITS + "\n1\n3\n5\n", M + I + BAD_AVE + AVE + M + ANN + M},
+    {"RemovalOfDigits", "2 " + DIGITS + "\n7\n3\n5\n", M + D + BAD_WHOLE + D + M + text::none + M},
+};
+
+INSTANTIATE_TEST_SUITE_P(Megabyte, Transcript, testing::ValuesIn(megabytes), cases::named<transcript>);
+
 // What a trouble case changes in the child before roster starts.
 void output_closed() { close(1); }
 void input_closed() { close(0); }

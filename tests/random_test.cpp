@@ -196,31 +196,4 @@ TEST(RandomSessions, DamagedOnesGiveTheSameBytesFromEveryBuild)
     }
 }
 
-// Megabyte-long answers at every question, each followed by good answers and a listing.
-TEST(RandomSessions, MegabyteAnswersAreRefused)
-{
-    const std::string digits(1 << 20, '9');
-    const std::string letters(1 << 20, 'x');
-    const std::string bytes(1 << 20, '\xff');
-    const std::string nuls(1 << 20, '\0');
-    const std::string ann = "Ann / 7 // 1\n";
-    const std::pair<std::string, std::string> cases[] = {
-        {digits + "\n3\n5\n", text::none},
-        {letters + "\n3\n5\n", text::none},
-        {nuls + "\n3\n5\n", text::none},
-        {"1\n" + letters + "\nAnn 7 1\n3\n5\n", ann},
-        {"1\n" + bytes + "\nAnn 7 1\n3\n5\n", ann},
-        {"1 Ann " + digits + "\n7 1\n3\n5\n", ann},
-        {"1 Ann 7 " + digits + "\n1\n3\n5\n", ann},
-        {"1 Ann 7 0." + digits + "\n1\n3\n5\n", ann},
-        {"2 " + digits + "\n7\n3\n5\n", text::none},
-    };
-    for (const auto& [input, listing] : cases) {
-        session s = run(input, {20});
-        EXPECT_TRUE(ends(s, 1)) << "on: " << input.substr(0, 20);
-        EXPECT_EQ(s.out.substr(s.out.size() - text::menu.size() - listing.size()), listing + text::menu)
-            << "on: " << input.substr(0, 20);
-    }
-}
-
 }  // namespace
