@@ -56,35 +56,83 @@ head -1 "$work/root/usr/share/doc/roster/copyright" | grep -q '^Format: https://
   fail "the copyright file is not in the machine-readable format"
 grep -q '^License: Expat$' "$work/root/usr/share/doc/roster/copyright" || fail "the copyright file names no license"
 
-# Hardened as Debian's own packages are: what hardening-check says, line by line, and
-# why it says "unknown" or "no" where it does, is in HACKING.md (Hardening). The three
-# calls that fortify leaves plain are the ones the compiler proves safe; main's stack
-# frame, larger than a page, is probed; our own code carries control-flow protection.
+# Hardened as the build asked: where the builder's own flags (CXXFLAGS and LDFLAGS, as
+# the configure took them) decide a feature, as they ask; where they say nothing of it,
+# as Debian's own packages are, which the build sets itself. What hardening-check says,
+# line by line, and why it says "unknown" or "no" where it does, is in HACKING.md
+# (Hardening). The three calls that fortify leaves plain are the ones the compiler
+# proves safe at level 2; main's stack frame, larger than a page, is probed; our own
+# code carries control-flow protection.
+cxxflags=$(sed -n 's/^CMAKE_CXX_FLAGS:STRING=//p' "$work/first/CMakeCache.txt")
+ldflags=$(sed -n 's/^CMAKE_EXE_LINKER_FLAGS:STRING=//p' "$work/first/CMakeCache.txt")
+# The last of the flags $2 that matches the pattern $1: the one the compiler heeds.
+last() { grep -oE -- "$1" <<< "$2" | tail -1; }
+checked=()
+protector=$(last '-f(no-)?stack-protector[a-z-]*' "$cxxflags")
+fortify=$(last '-[DU] ?_FORTIFY_SOURCE(=[0-9])?' "$cxxflags")
+clash=$(last '-f(no-)?stack-clash-protection' "$cxxflags")
+cf=$(last '-f(no-)?cf-protection(=[a-z]+)?' "$cxxflags")
+stack="yes" && [ "$protector" != -fno-stack-protector ] || stack="no, not found!"
+level=2 && [ -z "$fortify" ] || level=$(grep -oE '[0-9]$' <<< "$fortify" || echo 0)
+[[ "$fortify" != -U* ]] || level=0
+functions="yes (some protected functions found)" && [ "$level" -gt 0 ] || functions="no, only unprotected functions found!"
+relro=yes
+now=yes
+if [[ "$ldflags" == *relro* ]]; then
+  [[ "$ldflags" != *norelro* ]] || relro="no, not found!"
+  [[ "$ldflags" =~ (-z[, ]|,)now ]] || now="no, not found!"
+  checked+=("relro and -z now as LDFLAGS ask: $relro, $now")
+else
+  checked+=("relro and -z now, which the build sets")
+fi
+checked+=("stack protector: ${protector:--fstack-protector-strong, set by the build}" "fortify level $level")
 if command -v hardening-check >/dev/null; then
   hardening-check "$work/root/usr/bin/roster" > "$work/hardening.log" 2>&1
   said=$(sed -n 's/^ \([^:]*\): \(.*\)$/\1: \2/p' "$work/hardening.log")
   expected="Position Independent Executable: yes
-Stack protected: yes
-Fortify Source functions: yes (some protected functions found)
-Read-only relocations: yes
-Immediate binding: yes
+Stack protected: $stack
+Fortify Source functions: $functions
+Read-only relocations: $relro
+Immediate binding: $now
 Stack clash protection: unknown, no -fstack-clash-protection instructions found
 Control flow integrity: no, not found!"
   [ "$said" = "$expected" ] || fail "hardening-check says:"$'\n'"$said"$'\n'"instead of:"$'\n'"$expected"
-  calls=$(hardening-check --verbose "$work/root/usr/bin/roster" | grep -E '^	(un)?protected: ' | sort)
-  [ "$calls" = $'\tprotected: snprintf\n\tunprotected: memcpy\n\tunprotected: poll\n\tunprotected: read' ] ||
-    fail "fortify checks other calls than snprintf, or leaves others than memcpy, poll and read unchecked:"$'\n'"$calls"
+  if [ "$level" -eq 2 ]; then
+    calls=$(hardening-check --verbose "$work/root/usr/bin/roster" | grep -E '^	(un)?protected: ' | sort)
+    [ "$calls" = $'\tprotected: snprintf\n\tunprotected: memcpy\n\tunprotected: poll\n\tunprotected: read' ] ||
+      fail "fortify checks other calls than snprintf, or leaves others than memcpy, poll and read unchecked:"$'\n'"$calls"
+    checked+=("the calls fortify checks")
+  fi
+else
+  echo "hardening-check is not installed (Debian: devscripts); what it would say is not checked"
+fi
+if [ "$clash" = -fno-stack-clash-protection ]; then
+  ! grep -q -- '-fstack-clash-protection' "$work/first/compile_commands.json" ||
+    fail "roster is built with -fstack-clash-protection against the builder's -fno-stack-clash-protection"
+  checked+=("no stack clash protection, as CXXFLAGS ask")
+else
   grep -q -- '-fstack-clash-protection' "$work/first/compile_commands.json" || fail "roster is not built with -fstack-clash-protection"
   [ "$(uname -m)" != x86_64 ] || objdump -d --disassemble=main "$work/first/roster" | grep -qF "orq    \$0x0,(%rsp)" ||
     fail "main's stack frame is not probed"
-  [ "$(uname -m)" != x86_64 ] || readelf -n "$work/first/CMakeFiles/roster.dir/src/main.cpp.o" | grep -q "x86 feature: IBT, SHSTK" ||
-    fail "roster's code is not built with control-flow protection"
-else
-  echo "hardening-check is not installed (Debian: devscripts); the hardening is not checked"
+  checked+=("stack clash protection${clash:+ as CXXFLAGS ask}")
 fi
+if [ "$(uname -m)" = x86_64 ]; then
+  features=$(readelf -n "$work/first/CMakeFiles/roster.dir/src/main.cpp.o" | grep -o "x86 feature: .*" || true)
+  case $cf in
+    "" | -fcf-protection | -fcf-protection=full) want="x86 feature: IBT, SHSTK" ;;
+    -fno-cf-protection | -fcf-protection=none) want="" ;;
+    *) want=$features ;;  # branch or return alone: one of the two, as the compiler marks it
+  esac
+  [ "$features" = "$want" ] || fail "roster's code is marked \"$features\", not \"$want\" as ${cf:--fcf-protection, set by the build} asks"
+  checked+=("control-flow protection: ${cf:--fcf-protection, set by the build}")
+fi
+printf 'hardening checked: %s\n' "$(printf '%s; ' "${checked[@]}")"
 
-# lintian: not one tag.
+# lintian: not one tag, but the note that the builder's LDFLAGS left out -z now, where
+# they did.
 lintian --pedantic -I "$deb" > "$work/lintian.log" 2>&1
-tags=$(grep -E '^[EWIPXCO]: ' "$work/lintian.log")
+allowed='^$'
+[ "$now" = yes ] || allowed='^I: roster: hardening-no-bindnow \[usr/bin/roster\]$'
+tags=$(grep -E '^[EWIPXCO]: ' "$work/lintian.log" | grep -vE "$allowed")
 [ -z "$tags" ] || fail "lintian:"$'\n'"$tags"
-echo "ok: $name, the same bytes from two builds, holds roster, its manual page, copyright and changelog; hardened; lintian has no tag"
+echo "ok: $name, the same bytes from two builds, holds roster, its manual page, copyright and changelog; hardened as asked; lintian has no tag but what the flags ask"

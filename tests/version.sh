@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The version is set once, in project(), and the newest entry of CHANGELOG.md is that
 # version's release. A changelog that is not a release yet ("## Unreleased") or that
-# names another version stops no build: configuring goes on.
+# names another version stops no build: configuring and building go on, but cpack makes
+# no package, with one message naming both versions.
 # Usage: version.sh SOURCE-DIR
 set -u
 source=$1
@@ -19,6 +20,11 @@ mkdir "$work/src"
 cp -R "$source/CMakeLists.txt" "$source/CHANGELOG.md" "$source/LICENSE" "$source/src" "$source/man" "$source/package" "$work/src/"
 sed -i '0,/^## /s/^## .*$/## Unreleased\n\n- A change not released yet.\n\n&/' "$work/src/CHANGELOG.md"
 [ "$(grep -m1 '^## ' "$work/src/CHANGELOG.md")" = "## Unreleased" ] || fail "could not head the changelog with ## Unreleased"
-cmake -S "$work/src" -B "$work/build" -DBUILD_TESTING=OFF > "$work/log" 2>&1 ||
-  fail "configuring stopped on a changelog headed ## Unreleased:"$'\n'"$(cat "$work/log")"
-echo "ok: project() says $version, the newest CHANGELOG.md entry is its release, and an unreleased entry stops no build"
+{ cmake -S "$work/src" -B "$work/build" -DBUILD_TESTING=OFF && cmake --build "$work/build"; } > "$work/log" 2>&1 ||
+  fail "configuring or building stopped on a changelog headed ## Unreleased:"$'\n'"$(cat "$work/log")"
+if (cd "$work/build" && cpack -G TGZ) > "$work/cpack.log" 2>&1; then
+  fail "cpack made a package of $version from a changelog headed ## Unreleased"
+fi
+tr -s ' \n' ' ' < "$work/cpack.log" | grep -qF "project() sets version $version, but the newest entry of CHANGELOG.md is \"## Unreleased\"" ||
+  fail "cpack did not name both versions:"$'\n'"$(cat "$work/cpack.log")"
+echo "ok: project() says $version, the newest CHANGELOG.md entry is its release, and an unreleased entry stops no build but stops cpack"
