@@ -27,10 +27,10 @@ for own in _FORTIFY_SOURCE=2 -fstack-protector-strong -fstack-clash-protection -
   [[ "$program " != *"$own"* ]] || fail "the build sets $own over the builder's flags: $program"
 done
 if [ -d "$work/build/tests" ]; then
-  tests=$(line tests/session.cpp)
+  tests=$(line tests/dialogue_test.cpp)
   for flag in $given -fPIE; do
     [[ " $tests " == *" $flag "* ]] || fail "the tests are compiled without $flag: $tests"
   done
-  grep -rqF -- '-pie' "$work/build/tests/CMakeFiles/roster_tests.dir/link.txt" || fail "the tests are not linked with -pie"
+  grep -rqF -- '-pie' "$work/build/tests/CMakeFiles/dialogue_test.dir/link.txt" || fail "the tests are not linked with -pie"
 fi
 echo "ok: the builder's flags reach the program and the tests, and the build sets none of its own hardening over them"

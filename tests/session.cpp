@@ -241,6 +241,9 @@ testing::AssertionResult ends(const session& s, int status)
     return testing::AssertionSuccess();
 }
 
+// Every test program has the transcript test; only some give it a table.
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(Transcript);
+
 TEST_P(Transcript, GivesExactlyItsOutputAndStatusOne)
 {
     const transcript& t = GetParam();
