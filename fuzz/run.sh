@@ -18,13 +18,32 @@
 # output, standard error or exit status); 2 when it could not fuzz at all. A slow
 # machine finds less in the same time, but what it finds is judged the same way: every
 # input that afl-fuzz kept as a crash or a hang is run again on its own, and fails the
-# run only when it crashes or still runs after 10 seconds.
+# run only when it crashes or still runs after 10 seconds. However the run ends (its
+# time up, a finding, Ctrl-C), it leaves no process behind: not afl-fuzz, nor a fork
+# server or a stopped child of one.
 # Needs Debian's afl++, clang, libc++-dev, libc++abi-dev, cmake and g++.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-120}
 out=${ROSTER_FUZZ_OUT:-build-fuzz}
 mkdir -p "$out"
+here=$(cd "$out" && pwd -P)
+
+fuzzers=()  # the afl-fuzz instances running
+# Ends the afl-fuzz instances, then every process that still runs one of the programs
+# built in $out: afl-fuzz can leave a fork server's children behind, stopped.
+stop() {
+  local proc exe
+  [ ${#fuzzers[@]} -eq 0 ] || kill "${fuzzers[@]}" 2> /dev/null || true
+  [ ${#fuzzers[@]} -eq 0 ] || wait "${fuzzers[@]}" 2> /dev/null || true
+  for proc in /proc/[0-9]*; do
+    exe=$(readlink "$proc/exe" 2> /dev/null) || continue
+    [[ "$exe" != "$here"/* ]] || kill -KILL "${proc#/proc/}" 2> /dev/null || true
+  done
+}
+trap stop EXIT
+trap 'exit 130' INT
+trap 'exit 143' TERM
 
 # Configures and builds the target $2 alone in $out/$1 with the cmake arguments that
 # follow; the log is shown only when the build fails.
@@ -83,13 +102,13 @@ rm -rf "$findings"
 # random. Each has its own fixed seed.
 afl-fuzz -M main -D -s 1 -V "$seconds" "${common[@]}" -o "$findings" -c "$out/harness-cmplog/roster_fuzz" -- "$out/harness/roster_fuzz" \
   > "$out/afl-fuzz-main.log" 2>&1 &
-main=$!
+fuzzers+=($!)
 afl-fuzz -S second -s 2 -V "$seconds" "${common[@]}" -o "$findings" -- "$out/harness/roster_fuzz" > "$out/afl-fuzz-second.log" 2>&1 &
-second=$!
-trap 'kill "$main" "$second" 2> /dev/null || true' EXIT
+fuzzers+=($!)
 status=0
-wait "$main" || status=$?
-wait "$second" || status=$?
+wait "${fuzzers[0]}" || status=$?
+wait "${fuzzers[1]}" || status=$?
+fuzzers=()
 for instance in main second; do
   stats=$findings/$instance/fuzzer_stats
   if [ "$status" -ne 0 ] || [ ! -f "$stats" ]; then

@@ -47,7 +47,7 @@ members=$(ar tv "$deb" | awk '{ print $1 }' | sort -u)
 
 # Unpacked, it works (arguments are ignored); its page and its changelog carry the version.
 dpkg-deb -x "$deb" "$work/root"
-lists_ann "$work/root/usr/bin/roster" --version
+lists_ann "$work/root/usr/bin/roster" --version || fail "the unpacked roster does not work"
 zcat "$work/root/usr/share/man/man1/roster.1.gz" | head -1 | grep -q "\"roster $version\"" ||
   fail "the manual page does not carry version $version"
 zcat "$work/root/usr/share/doc/roster/changelog.gz" | head -1 | grep -qxF "roster ($version) unstable; urgency=medium" ||

@@ -30,13 +30,6 @@ package() {
     cd "$work/$1" && cpack -G "$3") > "$work/$1.log" 2>&1 || { cat "$work/$1.log"; fail "no package made in $1"; }
 }
 
-# Fails unless the roster at $1, given the arguments that follow, lists Ann on a short
-# session and ends with status 1.
-lists_ann() {
-  local program=$1 listing status
-  shift
-  listing=$(printf '1 Ann 7 17.5\n3\n5\n' | "$program" "$@")
-  status=$?
-  [ "$status" -eq 1 ] || fail "$program ended with status $status"
-  grep -q '^ Pleas select a prosses : Ann / 7 // 17.5$' <<< "$listing" || fail "$program did not list Ann:"$'\n'"$listing"
-}
+# lists_ann: the short session.
+# shellcheck source=tests/ann.sh
+. "$(dirname "${BASH_SOURCE[0]}")/ann.sh"

@@ -203,6 +203,8 @@ protected:
         out.erase(std::remove(out.begin(), out.end(), '\r'), out.end());
     }
 
+    void start_cooked();
+
     // Waits up to `seconds` for roster to close the terminal, then up to five seconds for
     // it to end; its exit status, or -1.
     int endswithin(int seconds)
@@ -388,9 +390,10 @@ TEST_F(Terminal, CtrlZTypedInAWindowsConsoleEndsTheInput)
 }
 
 // Ctrl-C typed in the console is not the end of input. A Windows console answers it by
-// ending the process its own way (status 0xC000013A), which wine's console does not do:
-// it gives the program a read with no characters and ends nothing. So here the run must
-// still be going a while after Ctrl-C, and end with the choice typed then.
+// ending the process its own way (status 0xC000013A), which wine's console does not do
+// on a terminal in raw mode, where the key reaches it: it gives the program a read with
+// no characters and ends nothing. So here the run must still be going a while after
+// Ctrl-C, and end with the choice typed then.
 TEST_F(Terminal, CtrlCTypedInAWindowsConsoleIsNotTheEndOfInput)
 {
     if (const char* why = no_console())
@@ -402,6 +405,48 @@ TEST_F(Terminal, CtrlCTypedInAWindowsConsoleIsNotTheEndOfInput)
                                                    << text_of(screen);
     type("5\r");
     EXPECT_EQ(endswithin(60), 1);
+}
+
+// Starts roster through its launcher on a terminal in its normal (cooked) mode and waits
+// for the first menu and for wine's console to have set the terminal's mode as it needs
+// (no line editing by the terminal, no echo), as a user would have it from a shell.
+// Wine leaves the terminal's signals on: Ctrl-C and Ctrl-Z are the terminal's.
+void Terminal::start_cooked()
+{
+    ASSERT_NO_FATAL_FAILURE(start(roster_launcher()));
+    ASSERT_TRUE(shows("Pleas select a prosses :", 60)) << "no menu on the console; screen so far:\n"
+                                                       << text_of(screen);
+    termios mode{};
+    for (int tries = 0; tries < 600 && tcgetattr(master, &mode) == 0 && (mode.c_lflag & ICANON) != 0; ++tries)
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    ASSERT_EQ(mode.c_lflag & ICANON, 0U) << "wine's console left the terminal in canonical mode";
+    ASSERT_NE(mode.c_lflag & ISIG, 0U) << "wine's console turned the terminal's signals off";
+}
+
+// On a terminal in its normal mode, Ctrl-C is the terminal's: it sends SIGINT, on which
+// wine ends, with status 0, before its console sees the key.
+TEST_F(Terminal, CtrlCOnACookedTerminalEndsWine)
+{
+    if (const char* why = no_console())
+        GTEST_SKIP() << why;
+    ASSERT_NO_FATAL_FAILURE(start_cooked());
+    type("\x03");
+    EXPECT_EQ(endswithin(60), 0) << "the console showed:\n"
+                                 << text_of(screen);
+}
+
+// On a terminal in its normal mode, Ctrl-Z is the terminal's too, and roster.exe never
+// sees it: the input goes on, and what is typed after it is answered. (Here wine runs
+// without a shell's job control, which would suspend it, as it suspends any program.)
+TEST_F(Terminal, CtrlZOnACookedTerminalDoesNotEndTheInputUnderWine)
+{
+    if (const char* why = no_console())
+        GTEST_SKIP() << why;
+    ASSERT_NO_FATAL_FAILURE(start_cooked());
+    type("3\r\x1a\r1\rAnn\r7\r1\r3\r");
+    ASSERT_TRUE(walks({{"Ann / 7 // 1", "5\r"}}, 60));
+    EXPECT_EQ(endswithin(60), 1) << "the console showed:\n"
+                                 << text_of(screen);
 }
 
 }  // namespace

@@ -51,7 +51,7 @@ grep -q ' 0 errors, 0 warnings' "$work/rpmlint.log" || fail "rpmlint:"$'\n'"$(ca
 # Unpacked, it works.
 mkdir "$work/root"
 (cd "$work/root" && rpm2cpio "$rpm" | cpio -idm --quiet) || fail "the RPM does not unpack"
-lists_ann "$work/root/usr/bin/roster"
+lists_ann "$work/root/usr/bin/roster" || fail "the unpacked roster does not work"
 
 # Installed into a scratch root and removed again. The root has no C library in rpm's
 # database, which is why dependencies are not checked. rpm enters the root with chroot,
