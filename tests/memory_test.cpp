@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <iostream>
 #include <string>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -89,6 +90,7 @@ TEST(Trouble, MemoryRunningOutAtAnyDataLimitIsNamedWithStatusTwo)
         const rlim_t middle = (low + high) / 2 / 4096 * 4096;
         (runtime_copes(middle) ? high : low) = middle;
     }
+    std::cout << "the C++ runtime reports memory running out from a data limit of " << high << " bytes\n";
     int troubles = 0;
     int whole_runs = 0;
     for (rlim_t limit = high; limit < high + (rlim_t{320} << 10); limit += 4096) {

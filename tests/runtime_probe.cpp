@@ -2,13 +2,13 @@
 // it was started with: takes small blocks with new (std::nothrow), as roster takes its
 // records, until one comes back null, and then ends with status 0. A runtime that
 // cannot report it once the heap is full ends the process its own way instead
-// (std::terminate), and so would roster under the same limits. The probe holds more
-// data of its own than roster does (size(1) shows about 3 KiB for roster), so that
-// where it copes, roster's runtime has at least as much room.
+// (std::terminate), and so would roster under the same limits. The probe holds a page
+// more data of its own than roster does (size(1) shows under 3 KiB of data and bss for
+// roster), so that where the probe copes, roster's runtime has at least as much room.
 #include <cstddef>
 #include <new>
 
-volatile char ballast[16384];  // more than roster's own data and bss
+volatile char ballast[4096];  // more than roster's own data and bss
 
 char* volatile latest;  // the latest block, kept where the compiler cannot leave it out
 
