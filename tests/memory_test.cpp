@@ -61,6 +61,51 @@ bool runtime_copes(rlim_t limit)
     return run("", how).status == 0;
 }
 
+// The lowest data limit, a page apart and below 64 MiB, under which the C++ runtime can
+// still report memory running out; 0 when not even 64 MiB will do.
+rlim_t lowest_coping_limit()
+{
+    rlim_t low = 0;
+    rlim_t high = rlim_t{64} << 20;
+    if (!runtime_copes(high))
+        return 0;
+    while (high - low > 4096) {
+        const rlim_t middle = (low + high) / 2 / 4096 * 4096;
+        (runtime_copes(middle) ? high : low) = middle;
+    }
+    return high;
+}
+
+// How many runs of a sweep went whole, and how many ran out of memory.
+struct tally {
+    int wholes = 0;
+    int troubles = 0;
+};
+
+// Passes when the run `s` gave the bytes of the run `whole` without a limit, or ended
+// as trouble for want of memory just before a student's first prompt, with all that
+// came before it written. Counts each kind in `counted`.
+testing::AssertionResult ran_whole_or_out_of_memory(const session& s, const session& whole, tally& counted)
+{
+    if (s.status == 1 && !s.hung && !s.flooded) {
+        ++counted.wholes;
+        if (s.out != whole.out)
+            return testing::AssertionFailure() << "ended normally, but did not write what a run without a limit writes";
+        return ends(s, 1);
+    }
+    ++counted.troubles;
+    if (const testing::AssertionResult ended = ends(s, 2); !ended)
+        return ended;
+    if (s.err != "roster: out of memory\n")
+        return testing::AssertionFailure() << "standard error: " << s.err;
+    if (whole.out.compare(0, s.out.size(), s.out) != 0)
+        return testing::AssertionFailure() << "the output is not what the session writes without a limit";
+    if (whole.out.compare(s.out.size(), text::name.size(), text::name) != 0)
+        return testing::AssertionFailure() << "the output stops before " << whole.out.substr(s.out.size(), 40)
+                                           << ", not before a student's first prompt";
+    return testing::AssertionSuccess();
+}
+
 // At every data limit under which the C++ runtime can still report memory running out,
 // a large session runs as it does without one, or ends as trouble once there is no
 // memory for the student being added: standard output holds everything before that
@@ -82,40 +127,19 @@ TEST(Trouble, MemoryRunningOutAtAnyDataLimitIsNamedWithStatusTwo)
     const session whole = run(input, {60});
     ASSERT_TRUE(ends(whole, 1));
 
-    // The lowest limit the runtime copes with, in steps of a page, below 64 MiB.
-    rlim_t low = 0;
-    rlim_t high = rlim_t{64} << 20;
-    ASSERT_TRUE(runtime_copes(high)) << "runtime_probe cannot report memory running out even with 64 MiB";
-    while (high - low > 4096) {
-        const rlim_t middle = (low + high) / 2 / 4096 * 4096;
-        (runtime_copes(middle) ? high : low) = middle;
-    }
-    std::cout << "the C++ runtime reports memory running out from a data limit of " << high << " bytes\n";
-    int troubles = 0;
-    int whole_runs = 0;
-    for (rlim_t limit = high; limit < high + (rlim_t{320} << 10); limit += 4096) {
+    const rlim_t lowest = lowest_coping_limit();
+    ASSERT_NE(lowest, 0U) << "runtime_probe cannot report memory running out even with 64 MiB";
+    std::cout << "the C++ runtime reports memory running out from a data limit of " << lowest << " bytes\n";
+    tally counted;
+    for (rlim_t limit = lowest; limit < lowest + (rlim_t{320} << 10); limit += 4096) {
         data_limit = limit;
         setup how = expecting(whole.out);
         how.seconds = 60;
         how.child = data_limited;
-        const session s = run(input, how);
-        if (s.status == 1 && !s.hung && !s.flooded) {
-            ++whole_runs;
-            ASSERT_TRUE(ends(s, 1)) << "data limit " << limit;
-            ASSERT_EQ(s.out, whole.out) << "data limit " << limit;
-            continue;
-        }
-        ++troubles;
-        ASSERT_TRUE(ends(s, 2)) << "data limit " << limit;
-        ASSERT_EQ(s.err, "roster: out of memory\n") << "data limit " << limit;
-        ASSERT_EQ(whole.out.compare(0, s.out.size(), s.out), 0)
-            << "data limit " << limit << ": not what the session writes without a limit";
-        ASSERT_EQ(whole.out.compare(s.out.size(), text::name.size(), text::name), 0)
-            << "data limit " << limit << ": not at a student's first prompt but before: "
-            << whole.out.substr(s.out.size(), 40);
+        ASSERT_TRUE(ran_whole_or_out_of_memory(run(input, how), whole, counted)) << "data limit " << limit;
     }
-    EXPECT_GT(troubles, 0) << "memory never ran out: the sweep proved nothing";
-    EXPECT_GT(whole_runs, 0) << "the session never had the memory it needs";
+    EXPECT_GT(counted.troubles, 0) << "memory never ran out: the sweep proved nothing";
+    EXPECT_GT(counted.wholes, 0) << "the session never had the memory it needs";
 }
 
 }  // namespace

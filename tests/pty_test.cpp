@@ -204,6 +204,7 @@ protected:
     }
 
     void start_cooked();
+    tcflag_t settled() const;
 
     // Waits up to `seconds` for roster to close the terminal, then up to five seconds for
     // it to end; its exit status, or -1.
@@ -416,11 +417,18 @@ void Terminal::start_cooked()
     ASSERT_NO_FATAL_FAILURE(start(roster_launcher()));
     ASSERT_TRUE(shows("Pleas select a prosses :", 60)) << "no menu on the console; screen so far:\n"
                                                        << text_of(screen);
+    const tcflag_t local = settled();
+    ASSERT_EQ(local & ICANON, 0U) << "wine's console left the terminal in canonical mode";
+    ASSERT_NE(local & ISIG, 0U) << "wine's console turned the terminal's signals off";
+}
+
+// Waits up to a minute for the terminal to leave canonical mode; its local modes then.
+tcflag_t Terminal::settled() const
+{
     termios mode{};
     for (int tries = 0; tries < 600 && tcgetattr(master, &mode) == 0 && (mode.c_lflag & ICANON) != 0; ++tries)
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    ASSERT_EQ(mode.c_lflag & ICANON, 0U) << "wine's console left the terminal in canonical mode";
-    ASSERT_NE(mode.c_lflag & ISIG, 0U) << "wine's console turned the terminal's signals off";
+    return mode.c_lflag;
 }
 
 // On a terminal in its normal mode, Ctrl-C is the terminal's: it sends SIGINT, on which
