@@ -31,15 +31,24 @@ here=$(cd "$out" && pwd -P)
 
 fuzzers=()  # the afl-fuzz instances running
 # Ends the afl-fuzz instances, then every process that still runs one of the programs
-# built in $out: afl-fuzz can leave a fork server's children behind, stopped.
+# built in $out, until none is left: afl-fuzz can leave behind a child of its fork
+# server, stopped between two inputs as the harness stops itself.
 stop() {
-  local proc exe
+  local proc exe found
   [ ${#fuzzers[@]} -eq 0 ] || kill "${fuzzers[@]}" 2> /dev/null || true
   [ ${#fuzzers[@]} -eq 0 ] || wait "${fuzzers[@]}" 2> /dev/null || true
-  for proc in /proc/[0-9]*; do
-    exe=$(readlink "$proc/exe" 2> /dev/null) || continue
-    [[ "$exe" != "$here"/* ]] || kill -KILL "${proc#/proc/}" 2> /dev/null || true
+  for _ in 1 2 3 4 5 6 7 8 9 10; do
+    found=0
+    for proc in /proc/[0-9]*; do
+      exe=$(readlink "$proc/exe" 2> /dev/null) || continue
+      [[ "$exe" == "$here"/* ]] || continue
+      kill -KILL "${proc#/proc/}" 2> /dev/null || true
+      found=1
+    done
+    [ "$found" -eq 1 ] || return 0
+    sleep 0.5
   done
+  echo "fuzz: could not end every process that runs a program of $out" >&2
 }
 trap stop EXIT
 trap 'exit 130' INT
