@@ -126,7 +126,9 @@ if [ "$(uname -m)" = x86_64 ]; then
   [ "$features" = "$want" ] || fail "roster's code is marked \"$features\", not \"$want\" as ${cf:--fcf-protection, set by the build} asks"
   checked+=("control-flow protection: ${cf:--fcf-protection, set by the build}")
 fi
-printf 'hardening checked: %s\n' "$(printf '%s; ' "${checked[@]}")"
+printf 'hardening checked: %s' "${checked[0]}"
+printf '; %s' "${checked[@]:1}"
+echo
 
 # lintian: not one tag, but the note that the builder's LDFLAGS left out -z now, where
 # they did.
