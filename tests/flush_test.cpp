@@ -70,25 +70,39 @@ const flushes sessions[] = {
     {"NothingMoreAfterAFailedWrite", "1 Ann 7 1\n3\n5\n", {"\n"}, 2, {"roster: standard output: No space left on device\n"}, output_to_full_disk},
 };
 
-// The bytes of the calls that the strace log `log` shows writing to `fd`, as strace -xx
-// writes them: every byte as \xHH; the whole trace in `lines`.
-writes traced(const std::string& log, int fd, std::string& lines)
+// What a strace log shows: the calls writing to standard output and to standard error,
+// each as the bytes it wrote, and the whole log.
+struct trace {
+    writes output;
+    writes errors;
+    std::string lines;
+};
+
+// The bytes of the write call on the strace line `line`, as strace -xx writes them, every
+// byte as \xHH, from the position `at`.
+std::string written(const std::string& line, std::size_t at)
 {
-    const std::string call = "write(" + std::to_string(fd) + ", \"";
-    std::ifstream trace(log);
-    writes calls;
-    lines.clear();
-    for (std::string line; std::getline(trace, line);) {
-        lines += line + '\n';
-        const std::size_t at = line.find(call);
-        if (at == std::string::npos)
-            continue;
-        std::string bytes;
-        for (std::size_t i = at + call.size(); i + 3 < line.size() && line.compare(i, 2, "\\x") == 0; i += 4)
-            bytes += static_cast<char>(std::stoi(line.substr(i + 2, 2), nullptr, 16));
-        calls.push_back(bytes);
+    std::string bytes;
+    for (std::size_t i = at; i + 3 < line.size() && line.compare(i, 2, "\\x") == 0; i += 4)
+        bytes += static_cast<char>(std::stoi(line.substr(i + 2, 2), nullptr, 16));
+    return bytes;
+}
+
+// The writes that the strace log `log` shows.
+trace traced(const std::string& log)
+{
+    const std::string out = "write(1, \"";
+    const std::string err = "write(2, \"";
+    std::ifstream file(log);
+    trace t;
+    for (std::string line; std::getline(file, line);) {
+        t.lines += line + '\n';
+        if (const std::size_t at = line.find(out); at != std::string::npos)
+            t.output.push_back(written(line, at + out.size()));
+        else if (const std::size_t at2 = line.find(err); at2 != std::string::npos)
+            t.errors.push_back(written(line, at2 + err.size()));
     }
-    return calls;
+    return t;
 }
 
 class Flush : public testing::TestWithParam<flushes> {};
@@ -116,9 +130,7 @@ TEST_P(Flush, MakesExactlyItsWrites)
     how.launcher = nullptr;
     how.child = f.child;
     const session s = run(f.input, how);
-    std::string lines;
-    const writes output = traced(log, 1, lines);
-    const writes errors = traced(log, 2, lines);
+    const trace t = traced(log);
     (void)std::remove(script.c_str());
     (void)std::remove(log.c_str());
     (void)rmdir(directory);
@@ -129,10 +141,10 @@ TEST_P(Flush, MakesExactlyItsWrites)
     if (f.child != output_to_full_disk) {
         EXPECT_EQ(s.out, joined(f.output));
     }
-    EXPECT_EQ(output, f.output) << "the trace:\n"
-                                << lines;
-    EXPECT_EQ(errors, f.errors) << "the trace:\n"
-                                << lines;
+    EXPECT_EQ(t.output, f.output) << "the trace:\n"
+                                  << t.lines;
+    EXPECT_EQ(t.errors, f.errors) << "the trace:\n"
+                                  << t.lines;
 }
 
 INSTANTIATE_TEST_SUITE_P(Sessions, Flush, testing::ValuesIn(sessions), cases::named<flushes>);

@@ -72,10 +72,20 @@ protector=$(last '-f(no-)?stack-protector[a-z-]*' "$cxxflags")
 fortify=$(last '-[DU] ?_FORTIFY_SOURCE(=[0-9])?' "$cxxflags")
 clash=$(last '-f(no-)?stack-clash-protection' "$cxxflags")
 cf=$(last '-f(no-)?cf-protection(=[a-z]+)?' "$cxxflags")
-stack="yes" && [ "$protector" != -fno-stack-protector ] || stack="no, not found!"
-level=2 && [ -z "$fortify" ] || level=$(grep -oE '[0-9]$' <<< "$fortify" || echo 0)
-[[ "$fortify" != -U* ]] || level=0
-functions="yes (some protected functions found)" && [ "$level" -gt 0 ] || functions="no, only unprotected functions found!"
+stack=yes
+if [ "$protector" = -fno-stack-protector ]; then
+  stack="no, not found!"
+fi
+case $fortify in
+  "") level=2 ;;  # the build's own
+  -U*) level=0 ;;
+  *=[0-9]) level=${fortify##*=} ;;
+  *) level=1 ;;  # -D_FORTIFY_SOURCE alone is level 1
+esac
+functions="yes (some protected functions found)"
+if [ "$level" -eq 0 ]; then
+  functions="no, only unprotected functions found!"
+fi
 relro=yes
 now=yes
 if [[ "$ldflags" == *relro* ]]; then
