@@ -606,6 +606,10 @@ std::ostream& lineend(std::ostream& out)
 //   so that names are read and shown as typed whatever the console's code page; a pipe
 //   or a file through ReadFile and WriteFile, as bytes, each line feed written as CR LF
 //   and the byte 0x1A (Ctrl-Z) ending the input, as Windows programs have them.
+// Input read as bytes, on every system alike, is UTF-8, unless its first bytes are a
+// byte order mark: then it is read in the encoding the mark names (UTF-8, UTF-16LE or
+// UTF-16BE, as Windows tools save text), the mark itself dropped, and the dialogue gets
+// UTF-8 all the same.
 // A failed read or write is kept with the system's own text for it, in UTF-8, for the
 // end of the run to name. The in-process fuzzing build (ROSTER_INPROCESS) keeps the
 // buffers its harness gives, which never fail.
@@ -629,13 +633,34 @@ protected:
     int sync() override;
 
 private:
-    bool pull();  // reads more input into the buffer; false at the end or on failure
-    bool send();  // push, unless a write has failed before; false on failure
-    bool push();  // writes out what the buffer holds; false on failure
+    // The encodings input read as bytes may come in.
+    enum class encoding { unknown,
+                          utf8,
+                          utf16le,
+                          utf16be };
+
+    bool pull();                                    // reads more input into the buffer; false at the end or on failure
+    bool readbytes();                               // pull, from bytes in the encoding their start marks
+    void identify();                                // reads the input's first bytes and takes a byte order mark off
+    std::size_t fetch(char* at, std::size_t most);  // reads bytes; 0 at the end or on failure
+    char* widen(char32_t unit, char* out);          // writes a UTF-16 unit read as UTF-8
+    char* release(char* out);                       // writes a held high surrogate as it is
+    bool send();                                    // push, unless a write has failed before; false on failure
+    bool push();                                    // writes out what the buffer holds; false on failure
 
     static constexpr std::size_t size = 8192;
-    char bytes[size];    // input read and not yet taken, or output not yet written
-    bool ended = false;  // true once the end of input has been met
+    char bytes[size];                   // input read and not yet taken, or output not yet written
+    bool ended = false;                 // true once the end of input has been met
+    encoding form = encoding::unknown;  // the input's, once its first bytes are read
+    // Bytes read but not yet taken into the buffer: the start of the input while it may
+    // still be a byte order mark, then the byte of a UTF-16 unit whose other byte has not
+    // come yet. UTF-16 is read into it in turn, and every two bytes become 3 of UTF-8 at
+    // most (a surrogate pair, four bytes, becomes 4), and a high surrogate held from
+    // the read before 3 more, when no low half follows it.
+    char raw[size / 2];
+    std::size_t kept = 0;  // how many bytes `raw` holds
+    static_assert(3 * (sizeof raw / 2) + 3 <= size, "UTF-16 read fits in the buffer as UTF-8");
+    char32_t high = 0;  // a high surrogate read whose low half has not come yet
 #ifdef _WIN32
     bool fail(DWORD code);  // keeps the system's text for the failure `code`; false
     bool readconsole();     // pull, from a console
@@ -646,9 +671,10 @@ private:
     bool writeall(const Unit* p, const Unit* end, Call call);  // as many calls as it takes
 
     HANDLE handle;
-    bool console;           // true for a console, false for a pipe or a file
-    char reason[512] = "";  // the system's text for the failure; empty while none
-    wchar_t high = 0;       // a high surrogate read whose low half has not come yet
+    bool console;              // true for a console, false for a pipe, a file or a device
+    bool pipe;                 // true for a pipe
+    bool afterreturn = false;  // true when the last unit read from a console was CR
+    char reason[512] = "";     // the system's text for the failure; empty while none
     // Every byte of the buffer becomes one UTF-16 unit at most (a character of 1 to 3
     // bytes one unit, one of 4 bytes two) and a line feed two (CR LF); and two bytes at
     // most on their way to a pipe or a file (a line feed CR LF).
@@ -693,15 +719,147 @@ int channel::sync() { return send() ? 0 : -1; }
 // nothing more is written, so nothing is written twice or out of order.
 bool channel::send() { return fault() == nullptr && push(); }
 
+// Reads the first bytes of the input into `raw`, as many as it takes to tell whether
+// they begin with a byte order mark, and settles the input's encoding: the one the mark
+// names, with the mark taken off, or else UTF-8. A terminal's first answer is never
+// waited for: the first byte that begins no mark settles it.
+void channel::identify()
+{
+    struct mark {
+        const char* bytes;
+        std::size_t length;
+        encoding names;
+    };
+    const mark marks[] = {{"\xef\xbb\xbf", 3, encoding::utf8},  // the longest first
+                          {"\xff\xfe", 2, encoding::utf16le},
+                          {"\xfe\xff", 2, encoding::utf16be}};
+    while (form == encoding::unknown) {
+        const std::size_t got = fetch(raw + kept, marks[0].length - kept);
+        kept += got;
+        ended = got == 0;
+        form = encoding::utf8;
+        for (const mark& m : marks) {
+            const bool begun = std::memcmp(raw, m.bytes, std::min(kept, m.length)) == 0;
+            if (begun && kept >= m.length) {
+                form = m.names;
+                kept -= m.length;
+                std::memmove(raw, raw + m.length, kept);
+                return;
+            }
+            if (begun && !ended)
+                form = encoding::unknown;
+        }
+    }
+}
+
+// Writes `code`, a UTF-16 unit or a whole character, at `out` in UTF-8 and returns the
+// position after it. A lone surrogate is written as if it were a character: bytes that
+// name it, which no answer accepts, rather than a character nobody typed.
+char* encode(char32_t code, char* out)
+{
+    auto put = [&](unsigned value) { *out++ = static_cast<char>(value); };
+    if (code < 0x80) {
+        put(code);
+    } else if (code < 0x800) {
+        put(0xc0U | code >> 6U);
+        put(0x80U | (code & 0x3fU));
+    } else if (code < 0x10000) {
+        put(0xe0U | code >> 12U);
+        put(0x80U | (code >> 6U & 0x3fU));
+        put(0x80U | (code & 0x3fU));
+    } else {
+        put(0xf0U | code >> 18U);
+        put(0x80U | (code >> 12U & 0x3fU));
+        put(0x80U | (code >> 6U & 0x3fU));
+        put(0x80U | (code & 0x3fU));
+    }
+    return out;
+}
+
+char* channel::release(char* out)
+{
+    if (high != 0)
+        out = encode(high, out);
+    high = 0;
+    return out;
+}
+
+// Writes the UTF-16 unit `unit` at `out` in UTF-8 and returns the position after it: a
+// surrogate pair split between two units, or two reads, is joined; a high surrogate is
+// held until the unit after it comes.
+char* channel::widen(char32_t unit, char* out)
+{
+    if (high != 0 && unit >= 0xdc00 && unit <= 0xdfff) {
+        out = encode(0x10000 + ((high - 0xd800U) << 10U) + (unit - 0xdc00U), out);
+        high = 0;
+        return out;
+    }
+    out = release(out);
+    if (unit >= 0xd800 && unit <= 0xdbff) {
+        high = unit;
+        return out;
+    }
+    return encode(unit, out);
+}
+
+// Reads what the next read gives into the buffer as UTF-8, in the encoding that the
+// input's first bytes mark. A UTF-16 input that ends in the middle of a unit ends with
+// the byte 0xFF, which is no UTF-8, so that no answer takes the broken unit for text.
+bool channel::readbytes()
+{
+    if (form == encoding::unknown)
+        identify();
+    if (form == encoding::utf8) {
+        std::size_t got = kept;
+        std::memcpy(bytes, raw, kept);
+        kept = 0;
+        if (got == 0 && !ended)
+            got = fetch(bytes, size);
+        ended = ended || got == 0;
+        setg(bytes, bytes, bytes + got);
+        return got != 0;
+    }
+    const bool big = form == encoding::utf16be;
+    char* out = bytes;
+    while (out == bytes && !ended) {
+        const std::size_t got = fetch(raw + kept, sizeof raw - kept);
+        ended = got == 0;
+        const std::size_t whole = (kept + got) / 2 * 2;
+        for (std::size_t i = 0; i != whole; i += 2) {
+            const auto first = static_cast<unsigned char>(raw[i]);
+            const auto second = static_cast<unsigned char>(raw[i + 1]);
+            out = widen(big ? first << 8U | second : second << 8U | first, out);
+        }
+        kept = kept + got - whole;
+        std::memmove(raw, raw + whole, kept);
+    }
+    if (ended) {
+        out = release(out);
+        if (kept != 0)
+            *out++ = '\xff';
+        kept = 0;
+    }
+    setg(bytes, bytes, out);
+    return out != bytes;
+}
+
 #ifdef _WIN32
 
 // The standard handles, by stream: input, output, error.
 const DWORD handles[] = {STD_INPUT_HANDLE, STD_OUTPUT_HANDLE, STD_ERROR_HANDLE};
 
+// A console handle opened without read access (a standard output opened as CONOUT$ for
+// writing alone) is a console too: GetConsoleMode needs GENERIC_READ, and fails on it
+// with ERROR_ACCESS_DENIED ("The handle must have the GENERIC_READ access right",
+// GetConsoleMode's documentation), where on a file, a pipe or the NUL device it fails
+// with ERROR_INVALID_HANDLE. A console's handles are character devices (GetFileType).
 channel::channel(int stream) : handle(GetStdHandle(handles[stream]))
 {
     DWORD mode = 0;
-    console = GetConsoleMode(handle, &mode) != 0;
+    const DWORD type = GetFileType(handle);
+    console = GetConsoleMode(handle, &mode) != 0 ||
+              (GetLastError() == ERROR_ACCESS_DENIED && type == FILE_TYPE_CHAR);
+    pipe = type == FILE_TYPE_PIPE;
     setg(bytes, bytes, bytes);
     setp(bytes, bytes + size);
 }
@@ -729,36 +887,13 @@ bool channel::pull() { return console ? readconsole() : readfile(); }
 
 bool channel::push() { return console ? writeconsole() : writefile(); }
 
-// Writes `code`, a UTF-16 unit or a whole character, at `out` in UTF-8 and returns the
-// position after it. A lone surrogate is written as if it were a character: bytes that
-// name it, which no answer accepts, rather than a character nobody typed.
-char* encode(char32_t code, char* out)
-{
-    auto put = [&](unsigned value) { *out++ = static_cast<char>(value); };
-    if (code < 0x80) {
-        put(code);
-    } else if (code < 0x800) {
-        put(0xc0U | code >> 6U);
-        put(0x80U | (code & 0x3fU));
-    } else if (code < 0x10000) {
-        put(0xe0U | code >> 12U);
-        put(0x80U | (code >> 6U & 0x3fU));
-        put(0x80U | (code & 0x3fU));
-    } else {
-        put(0xf0U | code >> 18U);
-        put(0x80U | (code >> 12U & 0x3fU));
-        put(0x80U | (code >> 6U & 0x3fU));
-        put(0x80U | (code & 0x3fU));
-    }
-    return out;
-}
-
-// Reads what the console gives, UTF-16, into the buffer as UTF-8. A surrogate pair split
-// between two reads is joined. Ctrl-Z ends the input where it is typed, as it does for
-// Windows programs that read bytes. A read that gives no characters is Ctrl-C or
-// Ctrl-Break, which the console's own handler answers by ending the process; it is not
-// the end of input, and the console is read again after a pause, so that a console that
-// kept giving nothing would not keep the processor busy.
+// Reads what the console gives, UTF-16, into the buffer as UTF-8. Enter ends a line
+// whatever the console's input mode: with line input it gives CR LF, without it CR
+// alone, and either is read as one line feed. Ctrl-Z ends the input where it is typed,
+// as it does for Windows programs that read bytes. A read that gives no characters is
+// Ctrl-C or Ctrl-Break, which the console's own handler answers by ending the process;
+// it is not the end of input, and the console is read again after a pause, so that a
+// console that kept giving nothing would not keep the processor busy.
 bool channel::readconsole()
 {
     while (!ended) {
@@ -770,17 +905,13 @@ bool channel::readconsole()
         char* out = bytes;
         for (DWORD i = 0; i < count && !ended; ++i) {
             const char32_t unit = units[i];
-            if (high != 0 && unit >= 0xdc00 && unit <= 0xdfff) {
-                out = encode(0x10000 + ((high - 0xd800U) << 10U) + (unit - 0xdc00U), out);
-                high = 0;
-                continue;
-            }
-            if (high != 0)
-                out = encode(high, out);
-            high = unit >= 0xd800 && unit <= 0xdbff ? static_cast<wchar_t>(unit) : 0;
+            const bool linefeed = unit == L'\n' && afterreturn;  // the second half of CR LF
+            afterreturn = unit == L'\r';
             ended = unit == 0x1a;
-            if (high == 0 && !ended)
-                out = encode(unit, out);
+            if (ended)
+                out = release(out);
+            else if (!linefeed)
+                out = widen(afterreturn ? L'\n' : unit, out);
         }
         if (out != bytes) {
             setg(bytes, bytes, out);
@@ -790,19 +921,37 @@ bool channel::readconsole()
     return false;
 }
 
-// Reads what one ReadFile gives into the buffer, up to a 0x1A byte, which ends the input.
-// A pipe whose writer has gone has come to its end.
+// Reads bytes from a pipe or a file into the buffer as UTF-8, up to a 0x1A byte, which
+// ends the input.
 bool channel::readfile()
 {
-    DWORD got = 0;
-    if (ReadFile(handle, bytes, size, &got, nullptr) == 0) {
-        ended = true;
-        return GetLastError() == ERROR_BROKEN_PIPE ? false : fail(GetLastError());
+    if (!readbytes())
+        return false;
+    char* const end = std::find(gptr(), egptr(), '\x1a');
+    ended = ended || end != egptr();
+    setg(gptr(), gptr(), end);
+    return end != gptr();
+}
+
+// Reads what one ReadFile gives, up to `most` bytes, into `at`; 0 at the end of input,
+// or on failure, with the reason kept. As ReadFile's documentation has it: a read of no
+// bytes is the end of a file, but from a pipe it only passes on a write of no bytes at
+// the other end, and the pipe is read again; the end of a pipe is ERROR_BROKEN_PIPE,
+// once its writer has closed it; and ERROR_MORE_DATA comes with the first part of a
+// message longer than the read, on a pipe read in message mode, whose rest the next read
+// gives.
+std::size_t channel::fetch(char* at, std::size_t most)
+{
+    for (;;) {
+        DWORD got = 0;
+        if (ReadFile(handle, at, static_cast<DWORD>(most), &got, nullptr) == 0 && GetLastError() != ERROR_MORE_DATA) {
+            if (GetLastError() != ERROR_BROKEN_PIPE)
+                fail(GetLastError());
+            return 0;
+        }
+        if (got != 0 || !pipe)
+            return got;
     }
-    char* const end = std::find(bytes, bytes + got, '\x1a');
-    ended = got == 0 || end != bytes + got;
-    setg(bytes, bytes, end);
-    return end != bytes;
 }
 
 // Writes the units from `p` to `end` with `call`, WriteFile or WriteConsoleW, in as many
@@ -914,19 +1063,18 @@ bool channel::again(short event)
     return false;
 }
 
-// Reads what one read(2) gives into the buffer.
-bool channel::pull()
+bool channel::pull() { return readbytes(); }
+
+// Reads what one read(2) gives, up to `most` bytes, into `at`; 0 at the end of input, or
+// on failure, with the reason kept.
+std::size_t channel::fetch(char* at, std::size_t most)
 {
     for (;;) {
-        const ssize_t got = ::read(fd, bytes, size);
-        if (got > 0) {
-            setg(bytes, bytes, bytes + got);
-            return true;
-        }
-        if (got == 0 || !again(POLLIN)) {
-            ended = true;
-            return false;
-        }
+        const ssize_t got = ::read(fd, at, most);
+        if (got >= 0)
+            return static_cast<std::size_t>(got);
+        if (!again(POLLIN))
+            return 0;
     }
 }
 

@@ -1,11 +1,13 @@
 #include "session.hpp"
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
+#include <functional>
 #include <iostream>
 #include <poll.h>
 #include <stdexcept>
@@ -60,6 +62,7 @@ pid_t start(int input, const int (&out)[2], const int (&err)[2], const setup& ho
     if (child < 0)
         throw std::runtime_error("cannot fork");
     if (child == 0) {
+        (void)std::signal(SIGPIPE, SIG_DFL);
         dup2(input, 0);
         dup2(out[1], 1);
         dup2(err[1], 2);
@@ -174,6 +177,24 @@ bool windows(const char* program)
     return path.size() >= 4 && path.compare(path.size() - 4, 4, ".exe") == 0;
 }
 
+const char* windows_parent()
+{
+    static std::string parent;
+    if (!windows(roster_path()))
+        return nullptr;
+    const std::string program = roster_path();
+    parent = program.substr(0, program.rfind('/') + 1) + "roster_parent.exe";
+    return access(parent.c_str(), R_OK) == 0 ? parent.c_str() : nullptr;
+}
+
+void start_as(const char* way)
+{
+    std::string child = std::string("Z:") + roster_path();  // wine's drive Z: is the root
+    std::replace(child.begin(), child.end(), '/', '\\');
+    setenv("ROSTER_PARENT", way, 1);
+    setenv("ROSTER_CHILD", child.c_str(), 1);
+}
+
 const char* roster_path()
 {
     const char* other = std::getenv("ROSTER_UNDER_TEST");
@@ -182,23 +203,56 @@ const char* roster_path()
 
 namespace {
 
+// Writes `data` into the pipe `fd` as it is read, then closes it; a reader that goes
+// away early ends the writing.
+void feed(int fd, const std::string& data)
+{
+    for (std::size_t done = 0; done < data.size();) {
+        const ssize_t n = write(fd, data.data() + done, data.size() - done);
+        if (n < 0 && errno != EINTR)
+            break;
+        done += n > 0 ? static_cast<std::size_t>(n) : 0;
+    }
+    close(fd);
+}
+
 // One run of roster on `input`, as `how` says.
 session attempt(const std::string& input, const setup& how)
 {
     scratch in;
-    write_all(in.fd, input);
-    lseek(in.fd, 0, SEEK_SET);
+    int source = in.fd;  // what roster reads: the scratch file, or a pipe
+    int piped[2] = {-1, -1};
+    if (how.piped) {
+        if (pipe(piped) != 0)
+            throw std::runtime_error("cannot make a pipe");
+        fcntl(piped[1], F_SETFD, FD_CLOEXEC);  // roster holds no writing end of its input
+        source = piped[0];
+    } else {
+        write_all(in.fd, input);
+        lseek(in.fd, 0, SEEK_SET);
+    }
 
     int out[2];
     int err[2];
     if (pipe(out) != 0 || pipe(err) != 0)
         throw std::runtime_error("cannot make a pipe");
     const deadline end = std::chrono::steady_clock::now() + std::chrono::seconds(how.seconds);
-    pid_t child = start(in.fd, out, err, how);
+    // A roster that stops reading early fails the writer of a pipe, not the test.
+    const auto previous = how.piped ? std::signal(SIGPIPE, SIG_IGN) : SIG_DFL;
+    pid_t child = start(source, out, err, how);
+    std::thread writer;
+    if (how.piped) {
+        close(piped[0]);
+        writer = std::thread(feed, piped[1], std::cref(input));
+    }
 
     session result;
     collect(out[0], err[0], result, end, how.most);
     reap(child, result, end);
+    if (writer.joinable())
+        writer.join();
+    if (how.piped)
+        (void)std::signal(SIGPIPE, previous);
     if (windows(how.program)) {
         result.out = unix_lines(result.out);
         result.err = unix_lines(result.err);

@@ -33,6 +33,15 @@ const char* roster_launcher();
 // 0x1A (Ctrl-Z) ends its input, as the Windows console has it.
 bool windows(const char* program);
 
+// The Windows program that starts roster.exe as only a Windows parent can
+// (tests/windows_parent.cpp), built beside the Windows build under test; null for
+// another build, or where it was not built.
+const char* windows_parent();
+
+// Makes the runs of `windows_parent()` start the roster under test the way `way` names
+// (zero, message, conout or raw).
+void start_as(const char* way);
+
 // A template for mkstemp or mkdtemp: roster-test-XXXXXX in the folder that TMPDIR
 // names, or in /tmp without it.
 std::string scratchname();
@@ -64,6 +73,8 @@ struct setup {
                                                // just before roster starts in it
     const char* program = roster_path();       // the build to run
     const char* launcher = roster_launcher();  // what starts it, or null
+    bool piped = false;                        // standard input a pipe, written as it is
+                                               // read, rather than a file
 };
 
 // Runs roster with `input` as its whole standard input. The Windows build's CR LF line

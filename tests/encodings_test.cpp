@@ -1,0 +1,121 @@
+// Input that begins with a byte order mark, as Windows tools save text (Notepad's UTF-8
+// with its mark, PowerShell's UTF-16LE): read in the encoding the mark names, from a
+// file or through a pipe, it gives the bytes of the same session typed in plain UTF-8.
+// A mark anywhere else is the invisible character U+FEFF, and broken UTF-16 is never
+// taken for text.
+#include "session.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+using cases::operator<<;  // names a row in GoogleTest's messages
+
+const std::string& M = text::menu;
+const std::string& I = text::insert;
+const std::string& NAME = text::name;
+const std::string BAD_CHOICE = text::refused_choice;
+const std::string END = "\n";
+
+const std::string UTF8MARK = "\xef\xbb\xbf";
+const std::string LEMARK = "\xff\xfe";
+const std::string BEMARK = "\xfe\xff";
+
+// UTF-16 code units as bytes, big-endian when `big` is true.
+std::string units(std::initializer_list<char32_t> list, bool big)
+{
+    std::string bytes;
+    for (const char32_t unit : list) {
+        const char high = static_cast<char>(unit >> 8U);
+        const char low = static_cast<char>(unit & 0xffU);
+        bytes += big ? std::string{high, low} : std::string{low, high};
+    }
+    return bytes;
+}
+
+// `text`, which is UTF-8, in UTF-16, big-endian when `big` is true.
+std::string utf16(const std::string& text, bool big)
+{
+    std::string bytes;
+    for (std::size_t i = 0; i < text.size();) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        const std::size_t length = lead < 0x80 ? 1 : lead < 0xe0 ? 2
+                                                 : lead < 0xf0   ? 3
+                                                                 : 4;
+        char32_t code = length == 1 ? lead : lead & (0x7fU >> length);
+        for (std::size_t k = 1; k < length; ++k)
+            code = code << 6U | (static_cast<unsigned char>(text[i + k]) & 0x3fU);
+        i += length;
+        if (code < 0x10000)
+            bytes += units({code}, big);
+        else
+            bytes += units({0xd800 + ((code - 0x10000) >> 10U), 0xdc00 + ((code - 0x10000) & 0x3ffU)}, big);
+    }
+    return bytes;
+}
+
+// A session with a Polish name, an emoji of a surrogate pair joined to another, and a
+// name whose first character, U+011A, has the byte 0x1A (Ctrl-Z on Windows) in it.
+const std::string LUKASZ = "\xc5\x81ukasz";
+const std::string CODER = "\xf0\x9f\x91\xa9\xe2\x80\x8d\xf0\x9f\x92\xbb";
+const std::string EVA = "\xc4\x9ava";
+const std::string SESSION = "1 " + LUKASZ + " 7 17.5\r\n1 " + CODER + " 8 1\r\n1 " + EVA + " 9 2\r\n3\r\n2 7\r\n3\r\nx\r\n5\r\n";
+const std::string LISTED = CODER + " / 8 // 1\n" + EVA + " / 9 // 2\n";
+const std::string OUTPUT = M + I + M + I + M + I + M + LUKASZ + " / 7 // 17.5\n" + LISTED + M + text::remove + M + LISTED +
+                           M + BAD_CHOICE + M;
+
+struct marked {
+    const char* name;
+    std::string input;
+    bool piped;  // through a pipe, or else from a file
+};
+
+const marked sessions[] = {
+    {"PlainFromAFile", SESSION, false},
+    {"Utf8FromAFile", UTF8MARK + SESSION, false},
+    {"Utf8ThroughAPipe", UTF8MARK + SESSION, true},
+    {"Utf16LEFromAFile", LEMARK + utf16(SESSION, false), false},
+    {"Utf16LEThroughAPipe", LEMARK + utf16(SESSION, false), true},
+    {"Utf16BEFromAFile", BEMARK + utf16(SESSION, true), false},
+    {"Utf16BEThroughAPipe", BEMARK + utf16(SESSION, true), true},
+};
+
+class Marked : public testing::TestWithParam<marked> {};
+
+TEST_P(Marked, GivesTheBytesOfThePlainSession)
+{
+    setup how = expecting(OUTPUT);
+    how.piped = GetParam().piped;
+    const session s = run(GetParam().input, how);
+    ASSERT_TRUE(ends(s, 1));
+    EXPECT_EQ(s.out, OUTPUT);
+}
+
+INSTANTIATE_TEST_SUITE_P(Encodings, Marked, testing::ValuesIn(sessions), cases::named<marked>);
+
+// A name of a high surrogate alone, which UTF-16 read as it is gives as itself.
+const std::string HALF = "\n Please type the name without U+D800, half of a character.\n";
+const std::string ANN = "Ann / 7 // 1\n";
+
+// The first UTF-16 read holds 2,048 units after the mark (the mark and one byte, then
+// 4,095 bytes): a character whose surrogate pair begins at the last of them.
+const std::string SPLIT = "1" + std::string(2046, ' ') + CODER + " 7 1\n3\n5\n";
+
+const transcript edges[] = {
+    {"OnlyAMark", UTF8MARK, M + END},
+    {"OnlyAUtf16Mark", LEMARK, M + END},
+    {"HalfAMarkIsNoMark", "\xef\xbb\n3\n5\n", M + BAD_CHOICE + M + text::none + M},
+    {"ASecondMarkIsACharacter", UTF8MARK + UTF8MARK + "3\n5\n", M + BAD_CHOICE + M},
+    {"Utf16LoneHighSurrogate", LEMARK + utf16("1 ", false) + units({0xd800}, false) + utf16(" 7 1\nAnn 7 1\n3\n5\n", false),
+     M + NAME + HALF + I + M + ANN + M},
+    {"Utf16HighSurrogateAtTheEnd", LEMARK + utf16("3\n", false) + units({0xd83d}, false),
+     M + text::none + M + BAD_CHOICE + M + END},
+    {"Utf16EndsInTheMiddleOfAUnit", LEMARK + utf16("3\n5", false).substr(0, 5), M + text::none + M + BAD_CHOICE + M + END},
+    {"Utf16PairSplitBetweenReads", LEMARK + utf16(SPLIT, false), M + I + M + CODER + " / 7 // 1\n" + M},
+};
+
+INSTANTIATE_TEST_SUITE_P(Marks, Transcript, testing::ValuesIn(edges), cases::named<transcript>);
+
+}  // namespace
