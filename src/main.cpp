@@ -848,18 +848,19 @@ bool channel::readbytes()
 // The standard handles, by stream: input, output, error.
 const DWORD handles[] = {STD_INPUT_HANDLE, STD_OUTPUT_HANDLE, STD_ERROR_HANDLE};
 
-// A console handle opened without read access (a standard output opened as CONOUT$ for
-// writing alone) is a console too: GetConsoleMode needs GENERIC_READ, and fails on it
-// with ERROR_ACCESS_DENIED ("The handle must have the GENERIC_READ access right",
-// GetConsoleMode's documentation), where on a file, a pipe or the NUL device it fails
-// with ERROR_INVALID_HANDLE. A console's handles are character devices (GetFileType).
+// A console output handle opened without read access (CONOUT$ opened for writing alone)
+// is a console too. GetConsoleMode fails on it, as on the NUL device, since it needs
+// GENERIC_READ ("The handle must have the GENERIC_READ access right", GetConsoleMode's
+// documentation); of such character devices (GetFileType), only a console takes a
+// WriteConsoleW, here of no characters, which needs GENERIC_WRITE alone (WriteConsole's
+// documentation: it fails on a handle that is not a console).
 channel::channel(int stream) : handle(GetStdHandle(handles[stream]))
 {
     DWORD mode = 0;
-    const DWORD type = GetFileType(handle);
+    DWORD written = 0;
     console = GetConsoleMode(handle, &mode) != 0 ||
-              (GetLastError() == ERROR_ACCESS_DENIED && type == FILE_TYPE_CHAR);
-    pipe = type == FILE_TYPE_PIPE;
+              (stream != 0 && GetFileType(handle) == FILE_TYPE_CHAR && WriteConsoleW(handle, L"", 0, &written, nullptr) != 0);
+    pipe = GetFileType(handle) == FILE_TYPE_PIPE;
     setg(bytes, bytes, bytes);
     setp(bytes, bytes + size);
 }

@@ -60,7 +60,7 @@ grep -q '^License: Expat$' "$work/root/usr/share/doc/roster/copyright" || fail "
 # the configure took them) decide a feature, as they ask; where they say nothing of it,
 # as Debian's own packages are, which the build sets itself. What hardening-check says,
 # line by line, and why it says "unknown" or "no" where it does, is in HACKING.md
-# (Hardening). The three calls that fortify leaves plain are the ones the compiler
+# (Hardening). The four calls that fortify leaves plain are the ones the compiler
 # proves safe at level 2; main's stack frame, larger than a page, is probed; our own
 # code carries control-flow protection.
 cxxflags=$(sed -n 's/^CMAKE_CXX_FLAGS:STRING=//p' "$work/first/CMakeCache.txt")
@@ -109,8 +109,8 @@ Control flow integrity: no, not found!"
   [ "$said" = "$expected" ] || fail "hardening-check says:"$'\n'"$said"$'\n'"instead of:"$'\n'"$expected"
   if [ "$level" -eq 2 ]; then
     calls=$(hardening-check --verbose "$work/root/usr/bin/roster" | grep -E '^	(un)?protected: ' | sort)
-    [ "$calls" = $'\tprotected: snprintf\n\tunprotected: memcpy\n\tunprotected: poll\n\tunprotected: read' ] ||
-      fail "fortify checks other calls than snprintf, or leaves others than memcpy, poll and read unchecked:"$'\n'"$calls"
+    [ "$calls" = $'\tprotected: snprintf\n\tunprotected: memcpy\n\tunprotected: memmove\n\tunprotected: poll\n\tunprotected: read' ] ||
+      fail "fortify checks other calls than snprintf, or leaves others than memcpy, memmove, poll and read unchecked:"$'\n'"$calls"
     checked+=("the calls fortify checks")
   fi
 else

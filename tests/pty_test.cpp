@@ -53,6 +53,7 @@ class Terminal : public testing::Test {
 protected:
     int master = -1;
     pid_t child = -1;
+    const char* way = nullptr;  // how roster_parent.exe starts roster.exe; null: roster starts alone
     std::string screen;    // everything the program has shown so far
     std::size_t seen = 0;  // how much of `screen` earlier waits have used up
 
@@ -107,7 +108,9 @@ protected:
         }
         close(master);
         setenv("LC_ALL", "C.UTF-8", 1);
-        exec_roster(roster_path(), launcher);
+        if (way != nullptr)
+            start_as(way);
+        exec_roster(way != nullptr ? windows_parent() : roster_path(), launcher);
     }
 
     void TearDown() override
@@ -365,6 +368,59 @@ TEST_F(Terminal, NamesTypedInAWindowsConsoleAreShownAsTyped)
                                                          << text;
     EXPECT_EQ(unrefused(text), "") << "the console showed:\n"
                                    << text;
+}
+
+// Why roster.exe cannot be started in a console by roster_parent.exe here; null when it
+// can.
+const char* no_parent()
+{
+    if (const char* why = no_console())
+        return why;
+    if (windows_parent() == nullptr)
+        return "roster_parent.exe is not beside roster.exe (the Windows build makes it)";
+    return nullptr;
+}
+
+// A standard output opened as CONOUT$ for writing alone, which GetConsoleMode cannot
+// read, is the console all the same: each name is shown as typed.
+TEST_F(Terminal, NamesAreShownAsTypedOnAConsoleOpenedForWritingAlone)
+{
+    if (const char* why = no_parent())
+        GTEST_SKIP() << why;
+    way = "conout";
+    std::string expected;
+    std::string text;
+    ASSERT_NO_FATAL_FAILURE(console_session(session_of(expected), text));
+    EXPECT_EQ(listing_in(text), drawn_by_wine(expected)) << "the console showed:\n"
+                                                         << text;
+}
+
+// In a console whose input mode lacks line input, Enter gives CR alone: each answer
+// still ends there, and a refused answer's line is dropped up to it, not beyond.
+TEST_F(Terminal, AnswersEndAtEnterInAConsoleWithoutLineInput)
+{
+    if (const char* why = no_parent())
+        GTEST_SKIP() << why;
+    way = "raw";
+    std::string text;
+    ASSERT_NO_FATAL_FAILURE(console_session("x y\r1\rAnn\r7\r1\r3\r5\r", text));
+    EXPECT_NE(text.find(text::refused_choice.substr(1, text::refused_choice.size() - 2)), std::string::npos)
+        << "the console showed:\n"
+        << text;
+    EXPECT_NE(text.find("Ann / 7 // 1\n"), std::string::npos) << "the console showed:\n"
+                                                              << text;
+}
+
+// A line typed in wine's console longer than roster.exe reads at once (2,729
+// characters) is read whole: the choice at its end is answered.
+TEST_F(Terminal, ALongLineTypedInWinesConsoleIsReadWhole)
+{
+    if (const char* why = no_console())
+        GTEST_SKIP() << why;
+    std::string text;
+    ASSERT_NO_FATAL_FAILURE(console_session(std::string(3000, ' ') + "3\r5\r", text));
+    EXPECT_NE(text.find(text::none), std::string::npos) << "the console showed:\n"
+                                                        << text;
 }
 
 // The names typed in the console are stored as typed: listed into a pipe, byte for byte.
