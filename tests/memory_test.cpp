@@ -106,12 +106,45 @@ testing::AssertionResult ran_whole_or_out_of_memory(const session& s, const sess
     return testing::AssertionSuccess();
 }
 
-// At every data limit under which the C++ runtime can still report memory running out,
-// a large session runs as it does without one, or ends as trouble once there is no
-// memory for the student being added: standard output holds everything before that
-// student's first prompt, standard error names the trouble, and the status is 2. Never
-// an abort or a signal. The limits swept start at the lowest the runtime copes with
-// (about 264 KiB with glibc and libstdc++ on amd64) and go on past the session's needs.
+// A session of `students` students added, listed, one removed and listed again.
+std::string session_of(int students)
+{
+    std::string input;
+    for (int i = 1; i <= students; ++i)
+        input += "1 s" + std::to_string(i) + " " + std::to_string(i) + " 1.5\n";
+    return input + "3\n2 7\n3\n5\n";
+}
+
+// True when the session `input` runs whole under the data limit `limit`.
+bool runs_whole(const std::string& input, rlim_t limit)
+{
+    data_limit = limit;
+    setup how;
+    how.seconds = 60;
+    how.child = data_limited;
+    return run(input, how).status == 1;
+}
+
+// The lowest data limit, a page apart, from `low` (too little) up to `high` (enough),
+// under which the session `input` runs whole.
+rlim_t least_for(const std::string& input, rlim_t low, rlim_t high)
+{
+    while (high - low > 4096) {
+        const rlim_t middle = (low + high) / 2 / 4096 * 4096;
+        (runs_whole(input, middle) ? high : low) = middle;
+    }
+    return high;
+}
+
+// At every data limit under which the C++ runtime can still report memory running
+// out, up to what a large session needs, the session runs as it does without a limit,
+// or ends as trouble once there is no memory for the student being added: standard
+// output holds everything before that student's first prompt, standard error names the
+// trouble, and the status is 2. Never an abort or a signal. The limits swept start at
+// the lowest the runtime copes with (about 264 KiB with glibc and libstdc++ on amd64),
+// which the test finds, and end a few pages past the lowest under which the session
+// runs whole; the session is made large enough that its students need 256 KiB more
+// than that start, whatever the runtime takes for itself.
 TEST(Trouble, MemoryRunningOutAtAnyDataLimitIsNamedWithStatusTwo)
 {
 #ifdef ROSTER_SANITIZE
@@ -120,18 +153,27 @@ TEST(Trouble, MemoryRunningOutAtAnyDataLimitIsNamedWithStatusTwo)
     if (std::string(roster_path()) != ROSTER_PATH)
         GTEST_SKIP() << "runtime_probe tells of this build's C++ runtime, not of the one that "
                      << roster_path() << " links; its own build's tests sweep it";
-    std::string input;
-    for (int i = 1; i <= 2000; ++i)
-        input += "1 s" + std::to_string(i) + " " + std::to_string(i) + " 1.5\n";
-    input += "3\n2 7\n3\n5\n";
-    const session whole = run(input, {60});
-    ASSERT_TRUE(ends(whole, 1));
-
     const rlim_t lowest = lowest_coping_limit();
     ASSERT_NE(lowest, 0U) << "runtime_probe cannot report memory running out even with 64 MiB";
     std::cout << "the C++ runtime reports memory running out from a data limit of " << lowest << " bytes\n";
+
+    const rlim_t most = rlim_t{64} << 20;
+    const rlim_t room = rlim_t{256} << 10;  // what the students need beyond the runtime's floor
+    int students = 1000;
+    std::string input = session_of(students);
+    ASSERT_TRUE(runs_whole(input, most)) << "a session of " << students << " students needs more than 64 MiB";
+    rlim_t needed = least_for(input, lowest - 4096, most);
+    for (; needed < lowest + room; needed = least_for(input, needed, most)) {
+        students *= 2;
+        input = session_of(students);
+        ASSERT_TRUE(runs_whole(input, most)) << "a session of " << students << " students needs more than 64 MiB";
+    }
+    std::cout << "a session of " << students << " students runs whole from a data limit of " << needed << " bytes\n";
+
+    const session whole = run(input, {60});
+    ASSERT_TRUE(ends(whole, 1));
     tally counted;
-    for (rlim_t limit = lowest; limit < lowest + (rlim_t{320} << 10); limit += 4096) {
+    for (rlim_t limit = lowest; limit <= needed + 4 * 4096; limit += 4096) {
         data_limit = limit;
         setup how = expecting(whole.out);
         how.seconds = 60;
