@@ -474,14 +474,24 @@ const char* naming(const char* before, char32_t code, const char* after, const c
     return text;
 }
 
+// The refusal of a name longer than its field holds, which names the most it holds.
+const char* shorter()
+{
+    static char text[100];
+    (void)std::snprintf(text, sizeof text,
+                        "\n Please type a shorter name: at most %u Latin letters, fewer accented or non-Latin ones.",
+                        static_cast<unsigned>(namefield - 1));
+    return text;
+}
+
 // Why the answer `word` of `length` bytes cannot be a name; null when it can. A name is
-// 1 to 19 bytes of UTF-8 text, without a character that a name may not hold; it begins
+// 1 to `namefield` - 1 bytes of UTF-8 text, without a character that a name may not hold; it begins
 // with a character that stands on its own, and no joiner or variation selector follows
 // a Latin letter in it.
 const char* unfit(const char* word, std::size_t length)
 {
     if (length >= namefield)
-        return "\n Please type a shorter name: at most 19 Latin letters, fewer accented or non-Latin ones.";
+        return shorter();
     const char* const end = word + length;
     char32_t before = 0;  // the character before, none at first
     for (const char* p = word; p != end;) {
