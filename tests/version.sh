@@ -2,7 +2,8 @@
 # The version is set once, in project(), and the newest entry of CHANGELOG.md is that
 # version's release. A changelog that is not a release yet ("## Unreleased") or that
 # names another version stops no build: configuring and building go on, but cpack makes
-# no package, with one message naming both versions.
+# no package, with one message naming both versions. A build folder configured before
+# project() changed is told to configure again.
 # Usage: version.sh SOURCE-DIR
 set -u
 source=$1
@@ -27,4 +28,10 @@ if (cd "$work/build" && cpack -G TGZ) > "$work/cpack.log" 2>&1; then
 fi
 tr -s ' \n' ' ' < "$work/cpack.log" | grep -qF "project() sets version $version, but the newest entry of CHANGELOG.md is \"## Unreleased\"" ||
   fail "cpack did not name both versions:"$'\n'"$(cat "$work/cpack.log")"
-echo "ok: project() says $version, the newest CHANGELOG.md entry is its release, and an unreleased entry stops no build but stops cpack"
+sed -i "s/^project(roster VERSION $version /project(roster VERSION $version.1 /" "$work/src/CMakeLists.txt"
+if (cd "$work/build" && cpack -G TGZ) > "$work/stale.log" 2>&1; then
+  fail "cpack made a package in a build folder configured before project() changed"
+fi
+tr -s ' \n' ' ' < "$work/stale.log" | grep -qF "configured for version $version, but project() now sets $version.1: configure it again" ||
+  fail "cpack did not say to configure a stale build folder again:"$'\n'"$(cat "$work/stale.log")"
+echo "ok: project() says $version, the newest CHANGELOG.md entry is its release, an unreleased entry stops no build but stops cpack, and a stale build folder is told to configure again"
