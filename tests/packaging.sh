@@ -23,6 +23,32 @@ needs() {
   fi
 }
 
+# Points $source at sources whose newest CHANGELOG.md entry releases the version of
+# project(): the sources themselves, or, while work goes on under "## Unreleased", a
+# copy of what packaging reads whose changelog is headed with that release, today.
+releasable() {
+  local version
+  version=$(sed -n 's/^project(roster VERSION \([0-9.]*\) .*/\1/p' "${source:?}/CMakeLists.txt")
+  if grep -m1 '^## ' "$source/CHANGELOG.md" | grep -qE "^## $version \([0-9]{4}-[0-9]{2}-[0-9]{2}\)\$"; then
+    return
+  fi
+  mkdir "$work/released"
+  cp -R "$source/CMakeLists.txt" "$source/CHANGELOG.md" "$source/LICENSE" "$source/README.md" "$source/src" \
+    "$source/man" "$source/package" "$work/released/"
+  sed -i "0,/^## .*\$/s//## $version ($(date -u +%F))/" "$work/released/CHANGELOG.md"
+  echo "packaged from a copy whose CHANGELOG.md is headed \"$(grep -m1 '^## ' "$work/released/CHANGELOG.md")\""
+  source=$work/released
+}
+
+# Packs the libraries that the packaging tools of this system derive from the program
+# $1, as Debian's Depends: what dpkg-shlibdeps makes of it, empty where it is missing.
+derived_depends() {
+  command -v dpkg-shlibdeps > /dev/null || return 0
+  mkdir -p "$work/shlibs/debian"
+  printf 'Source: roster\n\nPackage: roster\nArchitecture: any\n' > "$work/shlibs/debian/control"
+  (cd "$work/shlibs" && dpkg-shlibdeps -O "$1" 2> /dev/null) | sed -n 's/^shlibs:Depends=//p'
+}
+
 # Configures, builds and packages the sources with cpack's generator $3 in the scratch
 # folder $1, at umask $2.
 package() {

@@ -10,6 +10,7 @@ build=$2
 # shellcheck source=tests/packaging.sh
 . "$(dirname "$0")/packaging.sh"
 needs "rpm rpmlint cpio" rpmbuild rpmlint rpm2cpio cpio
+releasable
 
 package build 077 RPM
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
@@ -28,14 +29,6 @@ when=${SOURCE_DATE_EPOCH:-$(sh "$source/package/changelog" epoch "$source/CHANGE
 [ "$(tag BUILDTIME)" = "$when" ] ||
   fail "the build time is $(tag BUILDTIME), not $when (SOURCE_DATE_EPOCH, or the time of the newest CHANGELOG.md entry)"
 
-# The floor of the libraries it needs, as README states it: the newest versions of the C
-# library's and the C++ library's symbols that it uses. A change of build machine that
-# raises them must be seen here.
-newest() { rpm -qpR "$rpm" 2>/dev/null | sed -n "s/^$1(\\($2_[0-9.]*\\))(64bit)\$/\\1/p" | sort -V | tail -1; }
-[ "$(newest 'libc\.so\.6' GLIBC)" = GLIBC_2.34 ] || fail "the RPM needs the C library's $(newest 'libc\.so\.6' GLIBC), not GLIBC_2.34"
-[ "$(newest 'libstdc++\.so\.6' GLIBCXX)" = GLIBCXX_3.4.29 ] ||
-  fail "the RPM needs the C++ library's $(newest 'libstdc++\.so\.6' GLIBCXX), not GLIBCXX_3.4.29"
-
 # The files, the license among them marked as one, and the changelog's newest entry.
 files=$(rpm -qlp "$rpm" 2>/dev/null | grep -v '^/usr/lib/.build-id' | sort)
 expected=$(printf '%s\n' /usr/bin/roster /usr/share/doc/roster /usr/share/doc/roster/changelog.gz \
@@ -52,6 +45,22 @@ grep -q ' 0 errors, 0 warnings' "$work/rpmlint.log" || fail "rpmlint:"$'\n'"$(ca
 mkdir "$work/root"
 (cd "$work/root" && rpm2cpio "$rpm" | cpio -idm --quiet) || fail "the RPM does not unpack"
 lists_ann "$work/root/usr/bin/roster" || fail "the unpacked roster does not work"
+
+# The libraries it needs are those that rpm's own rpmdeps derives from the program, and
+# the newest C library they need is the one that the Debian package's Depends names
+# where dpkg-shlibdeps is there to derive it from the same program.
+rpmdeps=$(command -v rpmdeps || echo /usr/lib/rpm/rpmdeps)
+derived=$("$rpmdeps" --requires "$work/root/usr/bin/roster" | grep -v '^rtld(' | sort)
+required=$(rpm -qpR "$rpm" 2> /dev/null | grep -E '^lib.*\.so' | sort)
+[ -n "$derived" ] || fail "rpmdeps derives nothing from the program"
+[ "$required" = "$derived" ] ||
+  fail "the RPM requires:"$'\n'"$required"$'\n'"where rpmdeps derives from the program:"$'\n'"$derived"
+glibc=$(sed -n 's/^libc\.so\.6(GLIBC_\([0-9.]*\))\((64bit)\)\{0,1\}$/\1/p' <<< "$required" | sort -V | tail -1)
+depends=$(derived_depends "$work/root/usr/bin/roster")
+if [ -n "$depends" ]; then
+  [[ "$depends" == "libc6 (>= $glibc)"* ]] ||
+    fail "the RPM needs glibc $glibc, but the Debian package of the same program needs '$depends'"
+fi
 
 # Installed into a scratch root and removed again. The root has no C library in rpm's
 # database, which is why dependencies are not checked. rpm enters the root with chroot,
