@@ -136,6 +136,45 @@ rlim_t least_for(const std::string& input, rlim_t low, rlim_t high)
     return high;
 }
 
+// Data limits, from `low` to `high`, both included.
+struct span {
+    rlim_t low;
+    rlim_t high;
+};
+
+// Passes when the session `input` runs whole or out of memory, as
+// `ran_whole_or_out_of_memory` has it, under every data limit of `limits`, a page apart;
+// `whole` is its run without a limit. Counts each kind in `counted`.
+testing::AssertionResult sweeps(const std::string& input, const session& whole, span limits, tally& counted)
+{
+    for (rlim_t limit = limits.low; limit <= limits.high; limit += 4096) {
+        data_limit = limit;
+        setup how = expecting(whole.out);
+        how.seconds = 60;
+        how.child = data_limited;
+        if (testing::AssertionResult ran = ran_whole_or_out_of_memory(run(input, how), whole, counted); !ran)
+            return ran << " (data limit " << limit << ")";
+    }
+    return testing::AssertionSuccess();
+}
+
+// A session whose students need 256 KiB of data beyond `lowest`, the runtime's floor:
+// 1,000 students, doubled until they do; `needed` is then the lowest data limit under
+// which it runs whole. Empty when 64 MiB will not do.
+std::string large_session(rlim_t lowest, rlim_t& needed)
+{
+    const rlim_t most = rlim_t{64} << 20;
+    needed = lowest - 4096;
+    for (int students = 1000;; students *= 2) {
+        std::string input = session_of(students);
+        if (!runs_whole(input, most))
+            return "";
+        needed = least_for(input, needed, most);
+        if (needed >= lowest + (rlim_t{256} << 10))
+            return input;
+    }
+}
+
 // At every data limit under which the C++ runtime can still report memory running
 // out, up to what a large session needs, the session runs as it does without a limit,
 // or ends as trouble once there is no memory for the student being added: standard
@@ -157,29 +196,15 @@ TEST(Trouble, MemoryRunningOutAtAnyDataLimitIsNamedWithStatusTwo)
     ASSERT_NE(lowest, 0U) << "runtime_probe cannot report memory running out even with 64 MiB";
     std::cout << "the C++ runtime reports memory running out from a data limit of " << lowest << " bytes\n";
 
-    const rlim_t most = rlim_t{64} << 20;
-    const rlim_t room = rlim_t{256} << 10;  // what the students need beyond the runtime's floor
-    int students = 1000;
-    std::string input = session_of(students);
-    ASSERT_TRUE(runs_whole(input, most)) << "a session of " << students << " students needs more than 64 MiB";
-    rlim_t needed = least_for(input, lowest - 4096, most);
-    for (; needed < lowest + room; needed = least_for(input, needed, most)) {
-        students *= 2;
-        input = session_of(students);
-        ASSERT_TRUE(runs_whole(input, most)) << "a session of " << students << " students needs more than 64 MiB";
-    }
-    std::cout << "a session of " << students << " students runs whole from a data limit of " << needed << " bytes\n";
+    rlim_t needed = 0;
+    const std::string input = large_session(lowest, needed);
+    ASSERT_FALSE(input.empty()) << "a session whose students need 256 KiB needs more than 64 MiB";
+    std::cout << "the session runs whole from a data limit of " << needed << " bytes\n";
 
     const session whole = run(input, {60});
     ASSERT_TRUE(ends(whole, 1));
     tally counted;
-    for (rlim_t limit = lowest; limit <= needed + 4 * 4096; limit += 4096) {
-        data_limit = limit;
-        setup how = expecting(whole.out);
-        how.seconds = 60;
-        how.child = data_limited;
-        ASSERT_TRUE(ran_whole_or_out_of_memory(run(input, how), whole, counted)) << "data limit " << limit;
-    }
+    ASSERT_TRUE(sweeps(input, whole, {lowest, needed + 4 * 4096}, counted));
     EXPECT_GT(counted.troubles, 0) << "memory never ran out: the sweep proved nothing";
     EXPECT_GT(counted.wholes, 0) << "the session never had the memory it needs";
 }
