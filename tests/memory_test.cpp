@@ -204,7 +204,7 @@ TEST(Trouble, MemoryRunningOutAtAnyDataLimitIsNamedWithStatusTwo)
     const session whole = run(input, {60});
     ASSERT_TRUE(ends(whole, 1));
     tally counted;
-    ASSERT_TRUE(sweeps(input, whole, {lowest, needed + 4 * 4096}, counted));
+    ASSERT_TRUE(sweeps(input, whole, {lowest, needed + rlim_t{4} * 4096}, counted));
     EXPECT_GT(counted.troubles, 0) << "memory never ran out: the sweep proved nothing";
     EXPECT_GT(counted.wholes, 0) << "the session never had the memory it needs";
 }
