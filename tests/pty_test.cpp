@@ -54,8 +54,8 @@ protected:
     int master = -1;
     pid_t child = -1;
     const char* way = nullptr;  // how roster_parent.exe starts roster.exe; null: roster starts alone
-    std::string screen;    // everything the program has shown so far
-    std::size_t seen = 0;  // how much of `screen` earlier waits have used up
+    std::string screen;         // everything the program has shown so far
+    std::size_t seen = 0;       // how much of `screen` earlier waits have used up
 
     // Starts roster, through `launcher` when it is not null, with a new pseudo-terminal
     // as its standard input, output and error; in raw mode when `raw` is true; with its

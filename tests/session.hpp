@@ -34,7 +34,7 @@ const char* roster_launcher();
 bool windows(const char* program);
 
 // The Windows program that starts roster.exe as only a Windows parent can
-// (tests/windows_parent.cpp), built beside the Windows build under test; null for
+// (tests/windows/parent.cpp), built beside the Windows build under test; null for
 // another build, or where it was not built.
 const char* windows_parent();
 

@@ -1,5 +1,5 @@
 // roster.exe started by a Windows parent in ways that only Windows arranges
-// (tests/windows_parent.cpp, run under wine): standard input a pipe whose writer also
+// (tests/windows/parent.cpp, run under wine): standard input a pipe whose writer also
 // writes no bytes at times, which ReadFile passes on as a read of no bytes that is not
 // the end; and a named pipe read in message mode, whose messages longer than a read come
 // with ERROR_MORE_DATA. Either way the session gives the bytes of an ordinary run.
