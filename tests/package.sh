@@ -101,14 +101,24 @@ checked+=("stack protector: ${protector:--fstack-protector-strong, set by the bu
 if command -v hardening-check >/dev/null; then
   hardening-check "$work/root/usr/bin/roster" > "$work/hardening.log" 2>&1
   said=$(sed -n 's/^ \([^:]*\): \(.*\)$/\1: \2/p' "$work/hardening.log")
+  # Control-flow protection reaches the program only when the C library's start files
+  # carry it too, as the program's own notes then say (Debian 12's and 13's do not).
+  integrity="no, not found!"
+  if readelf -n "$work/root/usr/bin/roster" | grep -q 'x86 feature: .*IBT'; then
+    integrity=yes
+  fi
   expected="Position Independent Executable: yes
 Stack protected: $stack
 Fortify Source functions: $functions
 Read-only relocations: $relro
 Immediate binding: $now
 Stack clash protection: unknown, no -fstack-clash-protection instructions found
-Control flow integrity: no, not found!"
-  [ "$said" = "$expected" ] || fail "hardening-check says:"$'\n'"$said"$'\n'"instead of:"$'\n'"$expected"
+Control flow integrity: $integrity"
+  # Each of these lines, whatever else a newer hardening-check says (Debian 13's adds
+  # "Branch Protection", which concerns arm64).
+  while IFS= read -r line; do
+    grep -qxF -- "$line" <<< "$said" || fail "hardening-check does not say \"$line\"; it says:"$'\n'"$said"
+  done <<< "$expected"
   if [ "$level" -eq 2 ]; then
     calls=$(hardening-check --verbose "$work/root/usr/bin/roster" | grep -E '^	(un)?protected: ' | sort)
     [ "$calls" = $'\tprotected: snprintf\n\tunprotected: memcpy\n\tunprotected: memmove\n\tunprotected: poll\n\tunprotected: read' ] ||

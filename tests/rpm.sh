@@ -38,7 +38,15 @@ expected=$(printf '%s\n' /usr/bin/roster /usr/share/doc/roster /usr/share/doc/ro
 rpm -qp --changelog "$rpm" 2>/dev/null | head -1 | grep -q -- "- $version-1\$" || fail "the changelog's newest entry is not version $version"
 
 # rpmlint with the project's settings and filters: not one error or warning.
-rpmlint --config "$source/package/rpmlint.toml" --rpmlintrc "$source/package/roster.rpmlintrc" "$rpm" > "$work/rpmlint.log" 2>&1
+# rpmlint 2.4 (Debian 12's) compares each program's name with the section of each
+# manual page ("1"), not with the page's name, so it warns for every program, and for
+# roster, whose roster.1.gz is in the package; later versions do not, and call a filter
+# of that warning unused.
+cp "$source/package/roster.rpmlintrc" "$work/rpmlintrc"
+if rpmlint --version 2> /dev/null | grep -q '^2\.4\.'; then
+  echo 'addFilter("no-manual-page-for-binary")' >> "$work/rpmlintrc"
+fi
+rpmlint --config "$source/package/rpmlint.toml" --rpmlintrc "$work/rpmlintrc" "$rpm" > "$work/rpmlint.log" 2>&1
 grep -q ' 0 errors, 0 warnings' "$work/rpmlint.log" || fail "rpmlint:"$'\n'"$(cat "$work/rpmlint.log")"
 
 # Unpacked, it works.
