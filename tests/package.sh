@@ -134,7 +134,7 @@ if [ "$clash" = -fno-stack-clash-protection ]; then
   checked+=("no stack clash protection, as CXXFLAGS ask")
 else
   grep -q -- '-fstack-clash-protection' "$work/first/compile_commands.json" || fail "roster is not built with -fstack-clash-protection"
-  [ "$(uname -m)" != x86_64 ] || objdump -d --disassemble=main "$work/first/roster" | grep -qE 'or[bwlq] +\$0x0,\(%rsp\)' ||
+  [ "$(uname -m)" != x86_64 ] || objdump -d --disassemble=main "$work/first/roster" | grep -qE "or[bwlq] +[$]0x0,\\(%rsp\\)" ||
     fail "main's stack frame is not probed"
   checked+=("stack clash protection${clash:+ as CXXFLAGS ask}")
 fi
