@@ -101,6 +101,18 @@ void lines(HANDLE handle, const std::string& input, bool zero)
     CloseHandle(handle);
 }
 
+// Starts roster reading `theirs`, the reading end of a pipe, and writes this program's
+// input into `ours`, its writing end, a line at a time, each after a write of no bytes
+// when `zero` is true.
+int relay(HANDLE theirs, HANDLE ours, bool zero)
+{
+    const std::string input = everything();
+    const PROCESS_INFORMATION started = start(theirs, GetStdHandle(STD_OUTPUT_HANDLE));
+    CloseHandle(theirs);
+    lines(ours, input, zero);
+    return ended(started);
+}
+
 int zero()
 {
     SECURITY_ATTRIBUTES plain{sizeof plain, nullptr, FALSE};
@@ -108,11 +120,7 @@ int zero()
     HANDLE writing = nullptr;
     if (CreatePipe(&reading, &writing, &plain, 0) == 0)
         failed("CreatePipe");
-    const std::string input = everything();
-    const PROCESS_INFORMATION started = start(reading, GetStdHandle(STD_OUTPUT_HANDLE));
-    CloseHandle(reading);
-    lines(writing, input, true);
-    return ended(started);
+    return relay(reading, writing, true);
 }
 
 int message()
@@ -128,11 +136,7 @@ int message()
     DWORD mode = PIPE_READMODE_MESSAGE;
     if (SetNamedPipeHandleState(client, &mode, nullptr, nullptr) == 0)
         failed("SetNamedPipeHandleState");
-    const std::string input = everything();
-    const PROCESS_INFORMATION started = start(client, GetStdHandle(STD_OUTPUT_HANDLE));
-    CloseHandle(client);
-    lines(server, input, false);
-    return ended(started);
+    return relay(client, server, false);
 }
 
 int conout()
