@@ -485,9 +485,9 @@ const char* shorter()
 }
 
 // Why the answer `word` of `length` bytes cannot be a name; null when it can. A name is
-// 1 to `namefield` - 1 bytes of UTF-8 text, without a character that a name may not hold; it begins
-// with a character that stands on its own, and no joiner or variation selector follows
-// a Latin letter in it.
+// 1 to `namefield` - 1 bytes of UTF-8 text, without a character that a name may not
+// hold; it begins with a character that stands on its own, and no joiner or variation
+// selector follows a Latin letter in it.
 const char* unfit(const char* word, std::size_t length)
 {
     if (length >= namefield)
@@ -643,24 +643,29 @@ protected:
     int sync() override;
 
 private:
-    // The encodings input read as bytes may come in.
-    enum class encoding { unknown,
-                          utf8,
-                          utf16le,
-                          utf16be };
+    // The encodings that input read as bytes may come in.
+    enum class encoding {
+        unknown,  // while the input's first bytes are not read yet
+        utf8,
+        utf16le,
+        utf16be,
+    };
 
-    bool pull();                                    // reads more input into the buffer; false at the end or on failure
-    bool readbytes();                               // pull, from bytes in the encoding their start marks
-    void identify();                                // reads the input's first bytes and takes a byte order mark off
-    std::size_t fetch(char* at, std::size_t most);  // reads bytes; 0 at the end or on failure
-    char* widen(char32_t unit, char* out);          // writes a UTF-16 unit read as UTF-8
-    char* release(char* out);                       // writes a held high surrogate as it is
-    bool send();                                    // push, unless a write has failed before; false on failure
-    bool push();                                    // writes out what the buffer holds; false on failure
+    bool pull();  // reads more input into the buffer; false at the end or on failure
+    bool send();  // push, unless a write has failed before; false on failure
+    bool push();  // writes out what the buffer holds; false on failure
+
+    bool readbytes();  // pull, from bytes in the encoding that their start marks
+    void identify();   // reads the input's first bytes and takes a byte order mark off
+    // Reads up to `most` bytes into `at`; how many, 0 at the end of input or on failure.
+    std::size_t fetch(char* at, std::size_t most);
+    char* widen(char32_t unit, char* out);  // writes a UTF-16 unit read as UTF-8
+    char* release(char* out);               // writes a held high surrogate as it is
 
     static constexpr std::size_t size = 8192;
-    char bytes[size];                   // input read and not yet taken, or output not yet written
-    bool ended = false;                 // true once the end of input has been met
+    char bytes[size];    // input read and not yet taken, or output not yet written
+    bool ended = false;  // true once the end of input has been met
+
     encoding form = encoding::unknown;  // the input's, once its first bytes are read
     // Bytes read but not yet taken into the buffer: the start of the input while it may
     // still be a byte order mark, then the byte of a UTF-16 unit whose other byte has not
@@ -786,6 +791,8 @@ char* encode(char32_t code, char* out)
     return out;
 }
 
+// Writes the high surrogate held from the unit before, if there is one, at `out` as it
+// is, a lone half, and returns the position after it.
 char* channel::release(char* out)
 {
     if (high != 0)
