@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <random>
 #include <string>
 
 namespace {
@@ -94,6 +96,50 @@ TEST_P(Marked, GivesTheBytesOfThePlainSession)
 }
 
 INSTANTIATE_TEST_SUITE_P(Encodings, Marked, testing::ValuesIn(sessions), cases::named<marked>);
+
+// A seeded random session of 300 students, whose names are drawn from a few scripts,
+// characters beyond the Basic Multilingual Plane among them, so that a surrogate pair
+// falls on every kind of boundary between reads; with wrong answers, removals, listings
+// and CR LF or LF line ends.
+std::string random_session(unsigned seed)
+{
+    static const char* const letters[] = {"a", "Z", "\xc5\x81", "\xce\xa9", "\xd0\x96", "\xd7\x90", "\xe4\xb8\xad",
+                                          "\xc4\x9a", "\xf0\x9f\x98\x80", "\xf0\x9d\x90\x80", "\xf0\xa0\x80\x80"};
+    std::mt19937 rng(seed);
+    auto pick = [&](int low, int high) { return std::uniform_int_distribution<int>(low, high)(rng); };
+    std::string input;
+    for (int student = 0; student < 300; ++student) {
+        std::string name;
+        for (int length = pick(1, 4); length > 0; --length)
+            name += letters[pick(0, std::size(letters) - 1)];
+        const std::string end = pick(0, 1) == 0 ? "\n" : "\r\n";
+        input.append("1 ").append(name).append(" ").append(std::to_string(pick(-9, 99)));
+        input.append(" ").append(std::to_string(pick(0, 20))).append(".5").append(end);
+        if (pick(0, 9) == 0)
+            input.append("x").append(name).append(end);
+        if (pick(0, 9) == 0)
+            input.append("2 ").append(std::to_string(pick(-9, 99))).append(end);
+        if (pick(0, 29) == 0)
+            input.append("3").append(end);
+    }
+    return input + "3\n5\n";
+}
+
+// Random sessions, marked and in each encoding, give the bytes of the same session in
+// plain UTF-8; the seed is named on a failure.
+TEST(Marked, RandomSessionsGiveTheBytesOfThePlainSession)
+{
+    for (unsigned seed = 1; seed <= 20; ++seed) {
+        const std::string input = random_session(seed);
+        const session plain = run(input);
+        ASSERT_TRUE(ends(plain, 1)) << "seed " << seed;
+        for (const std::string& marked : {UTF8MARK + input, LEMARK + utf16(input, false), BEMARK + utf16(input, true)}) {
+            const session s = run(marked, expecting(plain.out));
+            ASSERT_TRUE(ends(s, 1)) << "seed " << seed << ", mark " << testing::PrintToString(marked.substr(0, 2));
+            ASSERT_EQ(s.out, plain.out) << "seed " << seed << ", mark " << testing::PrintToString(marked.substr(0, 2));
+        }
+    }
+}
 
 // A name of a high surrogate alone, which UTF-16 read as it is gives as itself.
 const std::string HALF = "\n Please type the name without U+D800, half of a character.\n";
