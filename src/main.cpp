@@ -875,9 +875,10 @@ channel::channel(int stream) : handle(GetStdHandle(handles[stream]))
 {
     DWORD mode = 0;
     DWORD written = 0;
+    const DWORD type = GetFileType(handle);
     console = GetConsoleMode(handle, &mode) != 0 ||
-              (stream != 0 && GetFileType(handle) == FILE_TYPE_CHAR && WriteConsoleW(handle, L"", 0, &written, nullptr) != 0);
-    pipe = GetFileType(handle) == FILE_TYPE_PIPE;
+              (stream != 0 && type == FILE_TYPE_CHAR && WriteConsoleW(handle, L"", 0, &written, nullptr) != 0);
+    pipe = type == FILE_TYPE_PIPE;
     setg(bytes, bytes, bytes);
     setp(bytes, bytes + size);
 }

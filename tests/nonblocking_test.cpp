@@ -44,21 +44,6 @@ std::string longsession()
     return input;
 }
 
-// Writes `data` to `fd`, a few bytes at a time with a pause after each when `slowly` is
-// true, then closes it.
-void feed(int fd, const std::string& data, bool slowly)
-{
-    for (std::size_t done = 0; done < data.size();) {
-        const ssize_t n = write(fd, data.data() + done, slowly ? std::min<std::size_t>(7, data.size() - done) : data.size() - done);
-        if (n < 0 && errno != EINTR)
-            break;
-        done += n > 0 ? static_cast<std::size_t>(n) : 0;
-        if (slowly)
-            std::this_thread::sleep_for(std::chrono::microseconds(200));
-    }
-    close(fd);
-}
-
 // Reads `fd` to its end, slowly when `slowly` is true, and closes it.
 std::string drain(int fd, bool slowly)
 {

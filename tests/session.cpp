@@ -132,6 +132,19 @@ std::string unix_lines(const std::string& text)
 
 }  // namespace
 
+void feed(int fd, const std::string& data, bool slowly)
+{
+    for (std::size_t done = 0; done < data.size();) {
+        const ssize_t n = write(fd, data.data() + done, slowly ? std::min<std::size_t>(7, data.size() - done) : data.size() - done);
+        if (n < 0 && errno != EINTR)
+            break;
+        done += n > 0 ? static_cast<std::size_t>(n) : 0;
+        if (slowly)
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    close(fd);
+}
+
 void exec_roster(const char* program, const char* launcher)
 {
     if (launcher != nullptr)
@@ -203,19 +216,6 @@ const char* roster_path()
 
 namespace {
 
-// Writes `data` into the pipe `fd` as it is read, then closes it; a reader that goes
-// away early ends the writing.
-void feed(int fd, const std::string& data)
-{
-    for (std::size_t done = 0; done < data.size();) {
-        const ssize_t n = write(fd, data.data() + done, data.size() - done);
-        if (n < 0 && errno != EINTR)
-            break;
-        done += n > 0 ? static_cast<std::size_t>(n) : 0;
-    }
-    close(fd);
-}
-
 // One run of roster on `input`, as `how` says.
 session attempt(const std::string& input, const setup& how)
 {
@@ -243,7 +243,7 @@ session attempt(const std::string& input, const setup& how)
     std::thread writer;
     if (how.piped) {
         close(piped[0]);
-        writer = std::thread(feed, piped[1], std::cref(input));
+        writer = std::thread(feed, piped[1], std::cref(input), false);
     }
 
     session result;

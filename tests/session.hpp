@@ -50,6 +50,10 @@ std::string scratchname();
 // Never returns; a program that cannot be started ends the child with status 127.
 [[noreturn]] void exec_roster(const char* program, const char* launcher);
 
+// Writes `data` into the pipe `fd`, a few bytes at a time with a pause after each when
+// `slowly` is true, then closes it; a reader that goes away early ends the writing.
+void feed(int fd, const std::string& data, bool slowly);
+
 // In a child process, before roster starts: standard input a folder, which cannot be
 // read.
 void input_is_a_directory();
