@@ -113,9 +113,9 @@ TEST_P(Flush, MakesExactlyItsWrites)
         GTEST_SKIP() << "strace watches native Linux programs, not one started by wine";
     const flushes& f = GetParam();
 
-    // roster is started through a script that runs it under strace, or ends with 77 when
-    // there is no strace. LeakSanitizer cannot work under strace, so a sanitized build
-    // runs without it here.
+    // roster is started through a script that runs it, through its launcher if it has
+    // one, under strace, or ends with 77 when there is no strace. LeakSanitizer cannot
+    // work under strace, so a sanitized build runs without it here.
     std::string folder = scratchname();
     ASSERT_NE(mkdtemp(folder.data()), nullptr) << folder;
     const char* const directory = folder.c_str();
@@ -123,7 +123,8 @@ TEST_P(Flush, MakesExactlyItsWrites)
     const std::string log = std::string(directory) + "/trace";
     std::ofstream(script) << "#!/bin/sh\ncommand -v strace > /dev/null || exit 77\n"
                           << "ASAN_OPTIONS=${ASAN_OPTIONS:-}:detect_leaks=0 exec strace -f -qq -xx -s 65536 -e trace=write -o "
-                          << quoted(log) << " " << quoted(roster_path()) << "\n";
+                          << quoted(log) << " " << (roster_launcher() != nullptr ? quoted(roster_launcher()) + " " : "")
+                          << quoted(roster_path()) << "\n";
     chmod(script.c_str(), 0700);
     setup how;
     how.program = script.c_str();

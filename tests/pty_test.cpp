@@ -248,7 +248,7 @@ TEST_F(Terminal, EveryPromptIsOnScreenBeforeTheProgramWaits)
 {
     if (windows(roster_path()))
         GTEST_SKIP() << "the Windows build is typed on in a console, below";
-    ASSERT_NO_FATAL_FAILURE(start(nullptr));
+    ASSERT_NO_FATAL_FAILURE(start(roster_launcher()));
     for (const step& s : session) {
         ASSERT_TRUE(shows(s.prompt)) << "never shown: \"" << s.prompt << "\"; screen so far:\n"
                                      << screen;
@@ -263,7 +263,7 @@ TEST_F(Terminal, CtrlDAtTheStartOfALineEndsTheInput)
 {
     if (windows(roster_path()))
         GTEST_SKIP() << "the Windows build ends its input at Ctrl-Z, below";
-    ASSERT_NO_FATAL_FAILURE(start(nullptr));
+    ASSERT_NO_FATAL_FAILURE(start(roster_launcher()));
     ASSERT_TRUE(walks({{choose, "3\n"}, {choose, "\x04"}, {"", ""}}));
     EXPECT_EQ(ends(), 1);
     EXPECT_EQ(screen.substr(screen.size() - 2), "\r\n") << "the line was not ended";

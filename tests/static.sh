@@ -1,0 +1,67 @@
+#!/usr/bin/env bash
+# Checks a static Linux archive of roster (package/linux-archive) and the build folder
+# it was made from: the archive holds its folder's six files with their modes; the
+# program is for the archive's processor, static (no program interpreter, no shared
+# library), stripped, and hardened as the Debian package is where the C library allows:
+# position-independent with read-only relocations bound at once (armhf: a plain static
+# executable, relocations read-only), stack protector, fortified calls, stack clash
+# protection (main's frame probed, on x86), control-flow protection on x86. The checks
+# of the code are made on the program's object file, which the build folder keeps with
+# its symbols. Needs readelf, nm and objdump of GNU binutils (any target).
+# Usage: tests/static.sh ARCHIVE BUILD-FOLDER
+set -euo pipefail
+archive=$1 build=$2
+fail() { echo "static.sh: $(basename "$archive"): $*" >&2; exit 1; }
+name=$(basename "$archive" .tar.gz)
+arch=${name##*-linux-}
+case $arch in
+  x86_64) machine="Advanced Micro Devices X86-64" pie=yes ;;
+  aarch64) machine="AArch64" pie=yes ;;
+  armhf) machine="ARM" pie=no ;;
+  i686) machine="Intel 80386" pie=yes ;;
+  *) fail "no such processor: $arch" ;;
+esac
+work=$(mktemp -d "${TMPDIR:-/tmp}/roster-static-XXXXXX")
+trap 'rm -rf "$work"' EXIT
+
+listing=$(tar tvzf "$archive" | awk '{ print $1, $2, $6 }')
+expected="drwxr-xr-x 0/0 $name/
+-rw-r--r-- 0/0 $name/CHANGELOG.md
+-rw-r--r-- 0/0 $name/LICENSE
+-rw-r--r-- 0/0 $name/NOTICE
+-rw-r--r-- 0/0 $name/README.md
+-rwxr-xr-x 0/0 $name/roster
+-rw-r--r-- 0/0 $name/roster.1"
+[ "$listing" = "$expected" ] || fail "holds other files than it should:"$'\n'"$listing"
+tar xzf "$archive" -C "$work"
+program=$work/$name/roster
+
+header=$(readelf -hW "$program")
+grep -qE "^ +Machine: +$machine\$" <<< "$header" || fail "is not for $machine:"$'\n'"$header"
+if [ "$arch" = armhf ]; then
+  grep -qE '^ +Flags: .*hard-float ABI' <<< "$header" || fail "is not for ARM's hard-float ABI"
+fi
+segments=$(readelf -lW "$program")
+! grep -q 'INTERP' <<< "$segments" || fail "asks for a program interpreter"
+! readelf -dW "$program" | grep -q '(NEEDED)' || fail "needs a shared library"
+! readelf -SW "$program" | grep -qE ' \.symtab ' || fail "is not stripped"
+grep -q 'GNU_RELRO' <<< "$segments" || fail "has no read-only relocations"
+if [ "$pie" = yes ]; then
+  grep -qE '^ +Type: +DYN ' <<< "$header" || fail "is not position-independent"
+  readelf -dW "$program" | grep -qE '\(FLAGS_1\) +Flags: NOW PIE' || fail "is not a static-pie bound at once"
+else
+  grep -qE '^ +Type: +EXEC ' <<< "$header" || fail "is not a plain static executable"
+fi
+
+object=$build/CMakeFiles/roster.dir/src/main.cpp.o
+symbols=$(nm "$object")
+grep -qE ' U __stack_chk_fail(_local)?$' <<< "$symbols" || fail "roster's code is not stack-protected"
+grep -qE ' U __snprintf_chk$' <<< "$symbols" || fail "roster's calls are not fortified"
+grep -q -- '-fstack-clash-protection' "$build/compile_commands.json" || fail "roster is not built with -fstack-clash-protection"
+case $arch in
+  x86_64 | i686)
+    objdump -d --disassemble=main "$object" | grep -qE 'or[bwlq] +[$]0x0,\(%[re]sp\)' || fail "main's stack frame is not probed"
+    readelf -n "$object" | grep -q 'x86 feature: IBT, SHSTK' || fail "roster's code carries no control-flow protection"
+    ;;
+esac
+echo "static, stripped and hardened: $(basename "$archive")"
