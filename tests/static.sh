@@ -64,4 +64,8 @@ case $arch in
     readelf -n "$object" | grep -q 'x86 feature: IBT, SHSTK' || fail "roster's code carries no control-flow protection"
     ;;
 esac
+# The manual page, read as README shows.
+if command -v man > /dev/null; then
+  (cd "$work/$name" && MANWIDTH=80 man ./roster.1 2> /dev/null) | grep -q '^ *roster - ' || fail "man ./roster.1 shows no manual page"
+fi
 echo "static, stripped and hardened: $(basename "$archive")"
