@@ -18,6 +18,8 @@ REMOVALS = 100
 ROSTER = os.path.join("build", "roster")
 PAIRED = 200_000   # students in the session of the paired runs against the C program
 PAIRS = 11         # paired runs, each of the C program, roster and the floor in turn
+STARTS = 301       # paired runs of the one-answer session, each of the C program and both rosters
+STATIC = os.path.join("build-linux-x86_64", "archive")   # where the static archive is made
 
 # Targets.
 MAX_GROWTH_50K_TO_400K = 9.0        # linear would be 8
@@ -25,6 +27,7 @@ MAX_PEAK_BYTES_PER_STUDENT = 56
 MAX_INSTRUCTIONS_PER_STUDENT = 11_000
 MAX_INSTRUCTIONS_TO_C = 0.65        # roster's instructions over the C program's
 MAX_CPU_TO_C = 0.95                 # roster's CPU time over the C program's, median of pairs
+MAX_STATIC_START_TO_C = 1.0         # the static roster's wall time over the C program's, one answer
 
 
 def build():
@@ -160,6 +163,40 @@ def paired(c, floor, path, work):
     return [r[0] for r in rounds], [r[1] for r in rounds]
 
 
+def static_roster(work):
+    """Makes the release's static x86_64 archive with package/linux-archive and unpacks
+    it: the path of its roster."""
+    subprocess.run(["package/linux-archive", "x86_64", work], check=True, stdout=subprocess.DEVNULL)
+    archive = [name for name in os.listdir(work) if name.endswith("-linux-x86_64.tar.gz")][0]
+    subprocess.run(["tar", "xzf", os.path.join(work, archive), "-C", work], check=True)
+    return os.path.join(work, archive[:-len(".tar.gz")], "roster")
+
+
+def wall(argv, path):
+    """Wall-clock seconds from starting argv on the session at path to its end, output
+    to /dev/null."""
+    with open(path) as stdin, open(os.devnull, "w") as stdout:
+        start = time.perf_counter()
+        child = os.posix_spawn(argv[0], argv, os.environ, file_actions=[
+            (os.POSIX_SPAWN_DUP2, stdin.fileno(), 0), (os.POSIX_SPAWN_DUP2, stdout.fileno(), 1)])
+        os.waitpid(child, 0)
+        return time.perf_counter() - start
+
+
+def starts(programs, path):
+    """Runs each of programs (name: argv) on the session at path in turn, STARTS times,
+    each round in another order: for each but the first, its wall time's ratios to the
+    first's in the same rounds."""
+    names = list(programs)
+    ratios = {name: [] for name in names[1:]}
+    for i in range(STARTS):
+        order = names[i % len(names):] + names[:i % len(names)]
+        took = {name: wall(programs[name], path) for name in order}
+        for name in names[1:]:
+            ratios[name].append(took[name] / took[names[0]])
+    return ratios
+
+
 def spread(ratios):
     ratios = sorted(ratios)
     return f"{ratios[len(ratios) // 2]:.2f}x (from {ratios[0]:.2f}x to {ratios[-1]:.2f}x)"
@@ -243,6 +280,20 @@ def main():
                 f"{spread(ratios)} (target at most {MAX_CPU_TO_C:g}x)")
         print(f"       the floor, a program that makes only roster's write calls: {spread(floors)} "
               f"of the C program's CPU time")
+
+        # Start-up: a session of one answer, 5, with the static roster of the release's
+        # Linux archive, the dynamic build and the C program.
+        one = os.path.join(work, "one-answer")
+        with open(one, "w") as f:
+            f.write("5\n")
+        static = static_roster(work)
+        ratios = starts({"c": [c], "static": [static], "dynamic": [ROSTER]}, one)
+        median = sorted(ratios["static"])[len(ratios["static"]) // 2]
+        verdict(median <= MAX_STATIC_START_TO_C,
+                f"wall time of a one-answer session (5), static x86_64 roster against the C program, "
+                f"{STARTS} paired runs: median {spread(ratios['static'])} "
+                f"(target at most {MAX_STATIC_START_TO_C:g}x)")
+        print(f"       the dynamic build: {spread(ratios['dynamic'])} of the C program's wall time")
 
     print()
     print("every target met" if all(verdicts) else "some target MISSED")

@@ -37,8 +37,9 @@ files=$(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ { print $6 }' | sort)
 expected=$(printf '%s\n' ./usr/bin/roster ./usr/share/doc/roster/changelog.gz \
   ./usr/share/doc/roster/copyright ./usr/share/man/man1/roster.1.gz | sort)
 [ "$files" = "$expected" ] || fail "the package holds:"$'\n'"$files"$'\n'"instead of:"$'\n'"$expected"
+# dpkg-deb lists the top folder, ./, among the folders.
 modes=$(dpkg-deb -c "$deb" | awk '{ print $1 }' | sort | uniq -c | awk '{ print $2 " " $1 }' | tr '\n' ' ')
-[ "$modes" = "-rw-r--r-- 3 -rwxr-xr-x 1 drwxr-xr-x 7 " ] || fail "the modes in the package are: $modes"
+[ "$modes" = "-rw-r--r-- 3 -rwxr-xr-x 1 drwxr-xr-x 8 " ] || fail "the modes in the package are: $modes"
 members=$(ar tv "$deb" | awk '{ print $1 }' | sort -u)
 [ "$members" = rw-r--r-- ] || fail "the members of the .deb have the modes: $members"
 
