@@ -105,6 +105,14 @@ trace traced(const std::string& log)
     return t;
 }
 
+// The command that runs the roster under test, through its launcher if it has one,
+// quoted for the shell.
+std::string launched()
+{
+    const char* launcher = roster_launcher();
+    return (launcher != nullptr ? quoted(launcher) + " " : std::string()) + quoted(roster_path());
+}
+
 class Flush : public testing::TestWithParam<flushes> {};
 
 TEST_P(Flush, MakesExactlyItsWrites)
@@ -123,8 +131,7 @@ TEST_P(Flush, MakesExactlyItsWrites)
     const std::string log = std::string(directory) + "/trace";
     std::ofstream(script) << "#!/bin/sh\ncommand -v strace > /dev/null || exit 77\n"
                           << "ASAN_OPTIONS=${ASAN_OPTIONS:-}:detect_leaks=0 exec strace -f -qq -xx -s 65536 -e trace=write -o "
-                          << quoted(log) << " " << (roster_launcher() != nullptr ? quoted(roster_launcher()) + " " : "")
-                          << quoted(roster_path()) << "\n";
+                          << quoted(log) << " " << launched() << "\n";
     chmod(script.c_str(), 0700);
     setup how;
     how.program = script.c_str();

@@ -26,8 +26,9 @@ TEST(Trouble, MemoryRunningOutIsNamedWithStatusTwo)
 #ifdef ROSTER_SANITIZE
     GTEST_SKIP() << "AddressSanitizer reserves far more address space than any useful limit";
 #endif
-    if (windows(roster_path()))
-        GTEST_SKIP() << "a POSIX address-space limit; wine reserves far more than any useful limit";
+    if (roster_launcher() != nullptr)
+        GTEST_SKIP() << "the address-space limit would hold the launcher too, and wine and qemu-user "
+                        "reserve far more than any useful limit";
     std::string input;  // a million students, more than 32 MiB can hold
     for (int i = 0; i < 1000000; ++i)
         input += "1 a 1 1\n";
