@@ -31,21 +31,29 @@ here=$(cd "$out" && pwd -P)
 
 fuzzers=()  # the afl-fuzz instances running
 # Ends the afl-fuzz instances, then every process that still runs one of the programs
-# built in $out, until none is left: afl-fuzz can leave behind a child of its fork
-# server, stopped between two inputs as the harness stops itself.
+# built in $out, or was started to run one, until none is left on two looks half a
+# second apart: afl-fuzz can leave behind a child of its fork server, stopped between
+# two inputs as the harness stops itself, or one it had forked for a fork server but
+# had not yet started the program in.
 stop() {
-  local proc exe found
+  local proc exe command found clean=0
   [ ${#fuzzers[@]} -eq 0 ] || kill "${fuzzers[@]}" 2> /dev/null || true
   [ ${#fuzzers[@]} -eq 0 ] || wait "${fuzzers[@]}" 2> /dev/null || true
-  for _ in 1 2 3 4 5 6 7 8 9 10; do
+  for _ in $(seq 20); do
     found=0
     for proc in /proc/[0-9]*; do
       exe=$(readlink "$proc/exe" 2> /dev/null) || continue
-      [[ "$exe" == "$here"/* ]] || continue
+      command=$(tr '\0' ' ' < "$proc/cmdline" 2> /dev/null) || continue
+      [[ "$exe" == "$here"/* || "$command" == *"$out/"* ]] || continue
       kill -KILL "${proc#/proc/}" 2> /dev/null || true
       found=1
     done
-    [ "$found" -eq 1 ] || return 0
+    if [ "$found" -eq 0 ]; then
+      clean=$((clean + 1))
+      [ "$clean" -lt 2 ] || return 0
+    else
+      clean=0
+    fi
     sleep 0.5
   done
   echo "fuzz: could not end every process that runs a program of $out" >&2
