@@ -616,13 +616,15 @@ std::ostream& lineend(std::ostream& out)
 //   so that names are read and shown as typed whatever the console's code page; a pipe
 //   or a file through ReadFile and WriteFile, as bytes, each line feed written as CR LF
 //   and the byte 0x1A (Ctrl-Z) ending the input, as Windows programs have them.
-// Input read as bytes, on every system alike, is UTF-8, unless its first bytes are a
-// byte order mark: then it is read in the encoding the mark names (UTF-8, UTF-16LE or
-// UTF-16BE, as Windows tools save text), the mark itself dropped, and the dialogue gets
-// UTF-8 all the same.
+// Input read as bytes, on every system alike, is UTF-8, unless it comes from a pipe or a
+// file and its first bytes are a byte order mark: then it is read in the encoding the
+// mark names (UTF-8, UTF-16LE or UTF-16BE, as Windows tools save text), the mark itself
+// dropped, and the dialogue gets UTF-8 all the same. What a person types at a terminal
+// is never taken for a mark.
 // A failed read or write is kept with the system's own text for it, in UTF-8, for the
 // end of the run to name. The in-process fuzzing build (ROSTER_INPROCESS) keeps the
-// buffers its harness gives, which never fail.
+// buffers its harness gives: one of this section's input buffers, over the fuzzer's
+// bytes, and an output that throws everything away.
 
 // A buffer under one of the process's standard streams: standard input (0), which it
 // reads, or standard output (1) or standard error (2), which it writes. The end of
@@ -666,7 +668,9 @@ private:
     char bytes[size];    // input read and not yet taken, or output not yet written
     bool ended = false;  // true once the end of input has been met
 
-    encoding form = encoding::unknown;  // the input's, once its first bytes are read
+    // The input's: unknown until its first bytes are read, but UTF-8 from the start for
+    // a terminal, a console or another device, which is typed at and has no marks.
+    encoding form = encoding::unknown;
     // Bytes read but not yet taken into the buffer: the start of the input while it may
     // still be a byte order mark, then the byte of a UTF-16 unit whose other byte has not
     // come yet. UTF-16 is read into it in turn, and every two bytes become 3 of UTF-8 at
@@ -736,8 +740,8 @@ bool channel::send() { return fault() == nullptr && push(); }
 
 // Reads the first bytes of the input into `raw`, as many as it takes to tell whether
 // they begin with a byte order mark, and settles the input's encoding: the one the mark
-// names, with the mark taken off, or else UTF-8. A terminal's first answer is never
-// waited for: the first byte that begins no mark settles it.
+// names, with the mark taken off, or else UTF-8. The first byte that begins no mark
+// settles it, so that the first answer of a slow writer is never waited for.
 void channel::identify()
 {
     struct mark {
@@ -879,6 +883,8 @@ channel::channel(int stream) : handle(GetStdHandle(handles[stream]))
     console = GetConsoleMode(handle, &mode) != 0 ||
               (stream != 0 && type == FILE_TYPE_CHAR && WriteConsoleW(handle, L"", 0, &written, nullptr) != 0);
     pipe = type == FILE_TYPE_PIPE;
+    if (type != FILE_TYPE_PIPE && type != FILE_TYPE_DISK)
+        form = encoding::utf8;
     setg(bytes, bytes, bytes);
     setp(bytes, bytes + size);
 }
@@ -954,11 +960,15 @@ bool channel::readfile()
 
 // Reads what one ReadFile gives, up to `most` bytes, into `at`; 0 at the end of input,
 // or on failure, with the reason kept. As ReadFile's documentation has it: a read of no
-// bytes is the end of a file, but from a pipe it only passes on a write of no bytes at
-// the other end, and the pipe is read again; the end of a pipe is ERROR_BROKEN_PIPE,
-// once its writer has closed it; and ERROR_MORE_DATA comes with the first part of a
-// message longer than the read, on a pipe read in message mode, whose rest the next read
-// gives.
+// bytes is the end of a file, but from a pipe it may only pass on a write of no bytes at
+// the other end; the end of a pipe is ERROR_BROKEN_PIPE, once its writer has closed it;
+// and ERROR_MORE_DATA comes with the first part of a message longer than the read, on a
+// pipe read in message mode, whose rest the next read gives. A pipe that gave no bytes
+// is read again only while PeekNamedPipe can still look into it, which it does at once,
+// without waiting ("The function always returns immediately", its documentation): the
+// next read waits for the writer. Where it cannot, the read of no bytes was the end: so
+// wine gives the end of a Linux pipe or FIFO, as a read of no bytes for ever after,
+// where PeekNamedPipe fails (ERROR_NOT_SUPPORTED).
 std::size_t channel::fetch(char* at, std::size_t most)
 {
     for (;;) {
@@ -968,7 +978,7 @@ std::size_t channel::fetch(char* at, std::size_t most)
                 fail(GetLastError());
             return 0;
         }
-        if (got != 0 || !pipe)
+        if (got != 0 || !pipe || PeekNamedPipe(handle, nullptr, 0, nullptr, nullptr, nullptr) == 0)
             return got;
     }
 }
@@ -1054,6 +1064,8 @@ bool channel::writefile()
 
 channel::channel(int stream) : fd(stream)
 {
+    if (stream == 0 && isatty(fd) != 0)
+        form = encoding::utf8;
     setg(bytes, bytes, bytes);
     setp(bytes, bytes + size);
 }

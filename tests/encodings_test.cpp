@@ -10,6 +10,8 @@
 #include <iterator>
 #include <random>
 #include <string>
+#include <tuple>
+#include <utility>
 
 namespace {
 
@@ -71,17 +73,17 @@ const std::string OUTPUT = M + I + M + I + M + I + M + LUKASZ + " / 7 // 17.5\n"
 struct marked {
     const char* name;
     std::string input;
-    bool piped;  // through a pipe, or else from a file
+    source from;  // what standard input is
 };
 
 const marked sessions[] = {
-    {"PlainFromAFile", SESSION, false},
-    {"Utf8FromAFile", UTF8MARK + SESSION, false},
-    {"Utf8ThroughAPipe", UTF8MARK + SESSION, true},
-    {"Utf16LEFromAFile", LEMARK + utf16(SESSION, false), false},
-    {"Utf16LEThroughAPipe", LEMARK + utf16(SESSION, false), true},
-    {"Utf16BEFromAFile", BEMARK + utf16(SESSION, true), false},
-    {"Utf16BEThroughAPipe", BEMARK + utf16(SESSION, true), true},
+    {"PlainFromAFile", SESSION, source::file},
+    {"Utf8FromAFile", UTF8MARK + SESSION, source::file},
+    {"Utf8ThroughAPipe", UTF8MARK + SESSION, source::pipe},
+    {"Utf16LEFromAFile", LEMARK + utf16(SESSION, false), source::file},
+    {"Utf16LEThroughAPipe", LEMARK + utf16(SESSION, false), source::pipe},
+    {"Utf16BEFromAFile", BEMARK + utf16(SESSION, true), source::file},
+    {"Utf16BEThroughAPipe", BEMARK + utf16(SESSION, true), source::pipe},
 };
 
 class Marked : public testing::TestWithParam<marked> {};
@@ -89,7 +91,7 @@ class Marked : public testing::TestWithParam<marked> {};
 TEST_P(Marked, GivesTheBytesOfThePlainSession)
 {
     setup how = expecting(OUTPUT);
-    how.piped = GetParam().piped;
+    how.from = GetParam().from;
     const session s = run(GetParam().input, how);
     ASSERT_TRUE(ends(s, 1));
     EXPECT_EQ(s.out, OUTPUT);
@@ -163,5 +165,45 @@ const transcript edges[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Marks, Transcript, testing::ValuesIn(edges), cases::named<transcript>);
+
+// Sessions that end at the end of their input, without choice 5, in every encoding.
+const transcript endings[] = {
+    {"Nothing", "", M + END},
+    {"AfterAListing", "1 Ann 7 1\n3\n", M + I + M + ANN + M + END},
+    {"InTheMiddleOfAnInsertion", "1 Ann 7", M + I + END},
+    {"Utf8Marked", UTF8MARK + "1 Ann 7 1\n3\n", M + I + M + ANN + M + END},
+    {"Utf16LE", LEMARK + utf16("1 Ann 7 1\n3\n", false), M + I + M + ANN + M + END},
+    {"Utf16BE", BEMARK + utf16("1 Ann 7 1\n3\n", true), M + I + M + ANN + M + END},
+    {"Utf16InTheMiddleOfAUnit", LEMARK + utf16("3\n5", false).substr(0, 5), M + text::none + M + BAD_CHOICE + M + END},
+    {"Utf16AfterAHighSurrogate", LEMARK + utf16("3\n", false) + units({0xd83d}, false),
+     M + text::none + M + BAD_CHOICE + M + END},
+};
+
+const std::pair<const char*, source> sources[] = {
+    {"FromAFile", source::file},
+    {"ThroughAPipe", source::pipe},
+    {"ThroughAFifo", source::fifo},
+};
+
+using ending = std::tuple<transcript, std::pair<const char*, source>>;
+
+class EndOfInput : public testing::TestWithParam<ending> {};
+
+// Every kind of standard input ends the run at its end, with the bytes of the same input
+// read from a file; a run still going at the time limit is killed and fails.
+TEST_P(EndOfInput, EndsTheRunWithStatusOne)
+{
+    const transcript& t = std::get<0>(GetParam());
+    setup how = expecting(t.output);
+    how.from = std::get<1>(GetParam()).second;
+    const session s = run(t.input, how);
+    ASSERT_TRUE(ends(s, 1));
+    EXPECT_EQ(s.out, t.output);
+}
+
+INSTANTIATE_TEST_SUITE_P(Encodings, EndOfInput, testing::Combine(testing::ValuesIn(endings), testing::ValuesIn(sources)),
+                         [](const testing::TestParamInfo<ending>& info) {
+                             return std::string(std::get<0>(info.param).name) + std::get<1>(info.param).first;
+                         });
 
 }  // namespace

@@ -21,6 +21,8 @@
 
 namespace {
 
+using cases::operator<<;  // names a row in GoogleTest's messages
+
 // `screen` as text: the escape sequences of the console's drawing taken out (a cursor
 // moved forward becomes as many spaces), and carriage returns.
 std::string text_of(const std::string& screen)
@@ -269,6 +271,38 @@ TEST_F(Terminal, CtrlDAtTheStartOfALineEndsTheInput)
     EXPECT_EQ(screen.substr(screen.size() - 2), "\r\n") << "the line was not ended";
 }
 
+// A first answer typed at a terminal, which is never a byte order mark.
+struct first {
+    const char* name;
+    std::string line;
+};
+
+const first firsts[] = {
+    {"Utf8Mark",
+     "\xef\xbb\xbf"
+     "3\n"},                                         // U+FEFF, then 3
+    {"Utf16LEMarkOnALatin1Terminal", "\xff\xfe\n"},  // ÿþ
+    {"Utf16BEMarkOnALatin1Terminal",
+     "\xfe\xff"
+     "3\n"},  // þÿ, then 3
+};
+
+class TypedFirst : public Terminal, public testing::WithParamInterface<first> {};
+
+// What is typed first at a terminal is an answer like any other, never taken for a byte
+// order mark: it is refused as a choice, and the run goes on as typed.
+TEST_P(TypedFirst, IsAnAnswerLikeAnyOther)
+{
+    if (windows(roster_path()))
+        GTEST_SKIP() << "the Windows build is typed on in a console, below";
+    ASSERT_NO_FATAL_FAILURE(start(roster_launcher()));
+    const std::string refusal = text::refused_choice.substr(1, text::refused_choice.size() - 2);
+    ASSERT_TRUE(walks({{choose, GetParam().line}, {refusal, ""}, {choose, "3\n"}, {text::none, ""}, {choose, "5\n"}, {"", ""}}));
+    EXPECT_EQ(ends(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Terminal, TypedFirst, testing::ValuesIn(firsts), cases::named<first>);
+
 // A name typed in a console: kept, or refused with `refusal`.
 struct typed {
     const char* row;
@@ -434,6 +468,20 @@ TEST_F(Terminal, NamesTypedInAWindowsConsoleAreStoredAsTyped)
     ASSERT_NO_FATAL_FAILURE(piped_session(keys.substr(0, 2), keys.substr(2), out));
     EXPECT_EQ(listing_in(out), expected) << "roster wrote:\n"
                                          << out;
+}
+
+// U+FEFF typed first in the console is a character like any other, never a byte order
+// mark: the answer is refused as a choice.
+TEST_F(Terminal, AMarkTypedFirstInAWindowsConsoleIsACharacter)
+{
+    if (const char* why = no_console())
+        GTEST_SKIP() << why;
+    std::string out;
+    ASSERT_NO_FATAL_FAILURE(piped_session(
+        "\xef\xbb\xbf"
+        "3\r",
+        "3\r5\r", out));
+    EXPECT_EQ(out, text::menu + text::refused_choice + text::menu + text::none + text::menu);
 }
 
 // Ctrl-Z typed in the console ends the input, as choice 5 would, after what came before it.

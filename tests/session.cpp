@@ -11,6 +11,7 @@
 #include <iostream>
 #include <poll.h>
 #include <stdexcept>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -216,15 +217,40 @@ const char* roster_path()
 
 namespace {
 
+// Opens both ends of a new pipe into `ends`, its reading end first: an unnamed pipe, or
+// a named one (a FIFO) when `named` is true, made in a scratch folder that is gone again
+// once both ends are open.
+void open_pipe(int (&ends)[2], bool named)
+{
+    if (!named) {
+        if (pipe(ends) != 0)
+            throw std::runtime_error("cannot make a pipe");
+        return;
+    }
+    std::string folder = scratchname();
+    if (mkdtemp(folder.data()) == nullptr)
+        throw std::runtime_error("cannot create a scratch folder in " + folder);
+    const std::string path = folder + "/input";
+    if (mkfifo(path.c_str(), 0600) == 0) {
+        ends[0] = open(path.c_str(), O_RDONLY | O_NONBLOCK);  // not waiting for a writer
+        ends[1] = open(path.c_str(), O_WRONLY);
+    }
+    unlink(path.c_str());
+    rmdir(folder.c_str());
+    if (ends[0] < 0 || ends[1] < 0)
+        throw std::runtime_error("cannot make a FIFO in " + folder);
+    fcntl(ends[0], F_SETFL, fcntl(ends[0], F_GETFL) & ~O_NONBLOCK);
+}
+
 // One run of roster on `input`, as `how` says.
 session attempt(const std::string& input, const setup& how)
 {
     scratch in;
     int source = in.fd;  // what roster reads: the scratch file, or a pipe
     int piped[2] = {-1, -1};
-    if (how.piped) {
-        if (pipe(piped) != 0)
-            throw std::runtime_error("cannot make a pipe");
+    const bool written = how.from != source::file;  // written as it is read
+    if (written) {
+        open_pipe(piped, how.from == source::fifo);
         fcntl(piped[1], F_SETFD, FD_CLOEXEC);  // roster holds no writing end of its input
         source = piped[0];
     } else {
@@ -238,10 +264,10 @@ session attempt(const std::string& input, const setup& how)
         throw std::runtime_error("cannot make a pipe");
     const deadline end = std::chrono::steady_clock::now() + std::chrono::seconds(how.seconds);
     // A roster that stops reading early fails the writer of a pipe, not the test.
-    const auto previous = how.piped ? std::signal(SIGPIPE, SIG_IGN) : SIG_DFL;
+    const auto previous = written ? std::signal(SIGPIPE, SIG_IGN) : SIG_DFL;
     pid_t child = start(source, out, err, how);
     std::thread writer;
-    if (how.piped) {
+    if (written) {
         close(piped[0]);
         writer = std::thread(feed, piped[1], std::cref(input), false);
     }
@@ -251,7 +277,7 @@ session attempt(const std::string& input, const setup& how)
     reap(child, result, end);
     if (writer.joinable())
         writer.join();
-    if (how.piped)
+    if (written)
         (void)std::signal(SIGPIPE, previous);
     if (windows(how.program)) {
         result.out = unix_lines(result.out);

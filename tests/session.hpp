@@ -69,6 +69,13 @@ bool awaits(pid_t child, std::chrono::steady_clock::time_point end, int& wstatus
 // How much more than its case needs a run may write before it is killed.
 inline constexpr std::size_t slack = std::size_t{4} << 20;
 
+// What a run's standard input is.
+enum class source {
+    file,  // a file that holds the whole input
+    pipe,  // a pipe, written as it is read
+    fifo,  // a named pipe (FIFO), written as it is read
+};
+
 // How a run is started and how far it may go.
 struct setup {
     int seconds = 10;                          // killed when still running after this long
@@ -77,8 +84,7 @@ struct setup {
                                                // just before roster starts in it
     const char* program = roster_path();       // the build to run
     const char* launcher = roster_launcher();  // what starts it, or null
-    bool piped = false;                        // standard input a pipe, written as it is
-                                               // read, rather than a file
+    source from = source::file;                // what standard input is
 };
 
 // Runs roster with `input` as its whole standard input. The Windows build's CR LF line
