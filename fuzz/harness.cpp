@@ -3,28 +3,31 @@
 // standard input, standard output is thrown away, and each end of the run (choice 5,
 // the end of input, trouble) returns here instead of ending the process.
 //
-// The program is src/main.cpp as it is, compiled with its `main` renamed `roster_main`
-// and ROSTER_INPROCESS defined, so that it keeps the streams' buffers given here, and
-// linked with --wrap=exit, so that its calls to exit come to `__wrap_exit` below, which
-// jumps back to the input's start with longjmp. That is sound because every frame the
-// jump leaves (the command loop, the menu, the dialogues, the reading routines) holds
-// only objects without destructors: the roster of two pointers, the empty holder of the
+// The program is src/main.cpp as it is, included here with its `main` renamed
+// `roster_main` and ROSTER_INPROCESS defined, so that it keeps the streams' buffers given
+// here, and linked with --wrap=exit, so that its calls to exit come to `__wrap_exit`
+// below, which jumps back to the input's start with longjmp. Standard input is the
+// program's own input buffer, reading the input's bytes from a file in memory as it reads
+// any file: byte order marks, UTF-16 and all. The jump is sound because every frame it
+// leaves (the command loop, the menu, the dialogues, the reading routines) holds only
+// objects without destructors: the roster of two pointers, the empty holder of the
 // streams' buffers, character arrays, the lambdas of the reading routines; and the
-// program calls exit only once any stream
-// operation in progress has finished. What a run leaves behind is put back before the
-// next: the streams' buffers and states, and the records still in the roster, which the
-// program leaves for the process's end to release.
+// program calls exit only once any stream operation in progress has finished. What a
+// run leaves behind is put back before the next: the streams' buffers and states, and
+// the records still in the roster, which the program leaves for the process's end to
+// release.
+#include "main.cpp"
+
 #include <csetjmp>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <iostream>
 #include <new>
-#include <sstream>
+#include <optional>
 #include <streambuf>
-#include <string>
-
-int roster_main();  // the program's main, renamed
+#include <sys/mman.h>
+#include <unistd.h>
 
 namespace {
 
@@ -81,6 +84,9 @@ void release()
         std::free(kept[i]);
     count = 0;
 }
+
+// Standard input of a run, over the file in memory that is file descriptor 0.
+std::optional<channel> input;
 
 // Standard output of a run: everything written is thrown away.
 class discard : public std::streambuf {
@@ -158,7 +164,8 @@ extern "C" [[noreturn]] void __wrap_exit(int status)
 extern "C" int LLVMFuzzerInitialize(int* /*argc*/, char*** /*argv*/)
 {
     std::ios::sync_with_stdio(false);
-    if (!reserve(4096))
+    const int memory = memfd_create("roster-input", 0);
+    if (memory < 0 || dup2(memory, 0) != 0 || close(memory) != 0 || !reserve(4096))
         std::abort();
     return 0;
 }
@@ -166,9 +173,11 @@ extern "C" int LLVMFuzzerInitialize(int* /*argc*/, char*** /*argv*/)
 // Runs the dialogue on `data` as its whole standard input.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    std::stringbuf input(std::string(reinterpret_cast<const char*>(data), size), std::ios::in);
+    if (ftruncate(0, 0) != 0 || pwrite(0, data, size, 0) != static_cast<ssize_t>(size) || lseek(0, 0, SEEK_SET) != 0)
+        std::abort();
+    input.emplace(0);
     discard output;
-    std::streambuf* const stdinbuf = std::cin.rdbuf(&input);
+    std::streambuf* const stdinbuf = std::cin.rdbuf(&*input);
     std::streambuf* const stdoutbuf = std::cout.rdbuf(&output);
     std::cin.clear();
     std::cout.clear();
@@ -179,5 +188,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     release();
     std::cin.rdbuf(stdinbuf);
     std::cout.rdbuf(stdoutbuf);
+    input.reset();
     return 0;
 }
