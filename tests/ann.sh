@@ -11,7 +11,7 @@ lists_ann() {
     echo "$* ended with status $status, not 1" >&2
     return 1
   fi
-  if ! tr -d '\r' <<< "$listing" | grep -q '^ Pleas select a prosses : Ann / 7 // 17.5$'; then
+  if ! grep -q '^ Pleas select a prosses : Ann / 7 // 17.5$' <<< "${listing//$'\r'/}"; then
     printf '%s did not list Ann:\n%s\n' "$*" "$listing" >&2
     return 1
   fi

@@ -17,7 +17,7 @@ given='-Wp,-D_FORTIFY_SOURCE=3 -fno-stack-protector -fcf-protection=none -fno-st
 CXXFLAGS="$given" LDFLAGS='-Wl,-z,relro' cmake -S "$source" -B "$work/build" -DCMAKE_BUILD_TYPE=Release > "$work/log" 2>&1 ||
   fail "configuring failed:"$'\n'"$(cat "$work/log")"
 # The compile line of a source file, from the compilation database.
-line() { grep -F "\"command\": " "$work/build/compile_commands.json" | grep -F "$1" | head -1; }
+line() { grep -F "\"command\": " "$work/build/compile_commands.json" | grep -F "$1" | sed -n 1p; }
 program=$(line src/main.cpp)
 [ -n "$program" ] || fail "no compile line for src/main.cpp"
 for flag in $given; do

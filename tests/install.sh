@@ -19,8 +19,8 @@ installed=$(cd "$prefix" && find . -type f ! -name install.log | LC_ALL=C sort |
 
 cmake --install "$build" --strip --prefix "$prefix/stripped" > "$prefix/install.log" || { cat "$prefix/install.log"; exit 1; }
 if command -v readelf > /dev/null && readelf -h "$prefix/bin/roster" > /dev/null 2>&1; then
-  ! readelf -S "$prefix/stripped/bin/roster" | grep -q '\.comment' || { echo "FAIL: install --strip leaves a .comment section"; exit 1; }
-  readelf -S "$prefix/bin/roster" | grep -q '\.comment' || { echo "FAIL: a plain install has no .comment section, so --strip proves nothing"; exit 1; }
+  ! grep -q '\.comment' <<< "$(readelf -S "$prefix/stripped/bin/roster")" || { echo "FAIL: install --strip leaves a .comment section"; exit 1; }
+  grep -q '\.comment' <<< "$(readelf -S "$prefix/bin/roster")" || { echo "FAIL: a plain install has no .comment section, so --strip proves nothing"; exit 1; }
 fi
 
 # The plain documents, when asked for.

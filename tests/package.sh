@@ -28,8 +28,8 @@ field() { dpkg-deb -f "$deb" "$1"; }
 [ "$(field Package)" = roster ] || fail "Package is '$(field Package)'"
 [ "$(field Version)" = "$version" ] || fail "Version is '$(field Version)', not $version"
 [ "$(field Section)" = utils ] || fail "Section is '$(field Section)'"
-[ "$(field Description | head -1)" = "keep a roster of students through a numbered menu" ] ||
-  fail "the summary is '$(field Description | head -1)'"
+[ "$(field Description | sed -n 1p)" = "keep a roster of students through a numbered menu" ] ||
+  fail "the summary is '$(field Description | sed -n 1p)'"
 [ "$(field Description | wc -l)" -gt 2 ] || fail "no extended description"
 
 # The files, and nothing else.
@@ -51,11 +51,11 @@ depends=$(derived_depends "$work/root/usr/bin/roster")
 [[ "$depends" == libc6\ \(\>=\ * ]] || fail "dpkg-shlibdeps derives no C library from the program: '$depends'"
 [ "$(field Depends)" = "$depends" ] || fail "Depends is '$(field Depends)', not '$depends' as dpkg-shlibdeps derives it"
 lists_ann "$work/root/usr/bin/roster" --version || fail "the unpacked roster does not work"
-zcat "$work/root/usr/share/man/man1/roster.1.gz" | head -1 | grep -q "\"roster $version\"" ||
+grep -q "\"roster $version\"" <<< "$(zcat "$work/root/usr/share/man/man1/roster.1.gz" | sed -n 1p)" ||
   fail "the manual page does not carry version $version"
-zcat "$work/root/usr/share/doc/roster/changelog.gz" | head -1 | grep -qxF "roster ($version) unstable; urgency=medium" ||
+grep -qxF "roster ($version) unstable; urgency=medium" <<< "$(zcat "$work/root/usr/share/doc/roster/changelog.gz" | sed -n 1p)" ||
   fail "the changelog's newest entry is not version $version"
-head -1 "$work/root/usr/share/doc/roster/copyright" | grep -q '^Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/$' ||
+grep -q '^Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/$' <<< "$(sed -n 1p "$work/root/usr/share/doc/roster/copyright")" ||
   fail "the copyright file is not in the machine-readable format"
 grep -q '^License: Expat$' "$work/root/usr/share/doc/roster/copyright" || fail "the copyright file names no license"
 
@@ -105,7 +105,7 @@ if command -v hardening-check >/dev/null; then
   # Control-flow protection reaches the program only when the C library's start files
   # carry it too, as the program's own notes then say (Debian 12's and 13's do not).
   integrity="no, not found!"
-  if readelf -n "$work/root/usr/bin/roster" | grep -q 'x86 feature: .*IBT'; then
+  if grep -q 'x86 feature: .*IBT' <<< "$(readelf -n "$work/root/usr/bin/roster")"; then
     integrity=yes
   fi
   expected="Position Independent Executable: yes
@@ -135,7 +135,7 @@ if [ "$clash" = -fno-stack-clash-protection ]; then
   checked+=("no stack clash protection, as CXXFLAGS ask")
 else
   grep -q -- '-fstack-clash-protection' "$work/first/compile_commands.json" || fail "roster is not built with -fstack-clash-protection"
-  [ "$(uname -m)" != x86_64 ] || objdump -d --disassemble=main "$work/first/roster" | grep -qE "or[bwlq] +[$]0x0,\\(%rsp\\)" ||
+  [ "$(uname -m)" != x86_64 ] || grep -qE "or[bwlq] +[$]0x0,\\(%rsp\\)" <<< "$(objdump -d --disassemble=main "$work/first/roster")" ||
     fail "main's stack frame is not probed"
   checked+=("stack clash protection${clash:+ as CXXFLAGS ask}")
 fi

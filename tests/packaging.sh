@@ -29,7 +29,7 @@ needs() {
 releasable() {
   local version
   version=$(sed -n 's/^project(roster VERSION \([0-9.]*\) .*/\1/p' "${source:?}/CMakeLists.txt")
-  if grep -m1 '^## ' "$source/CHANGELOG.md" | grep -qE "^## $version \([0-9]{4}-[0-9]{2}-[0-9]{2}\)\$"; then
+  if grep -qE "^## $version \([0-9]{4}-[0-9]{2}-[0-9]{2}\)\$" <<< "$(grep -m1 '^## ' "$source/CHANGELOG.md")"; then
     return
   fi
   mkdir "$work/released"

@@ -35,7 +35,7 @@ expected=$(printf '%s\n' /usr/bin/roster /usr/share/doc/roster /usr/share/doc/ro
   /usr/share/doc/roster/copyright /usr/share/man/man1/roster.1.gz | sort)
 [ "$files" = "$expected" ] || fail "the package holds:"$'\n'"$files"$'\n'"instead of:"$'\n'"$expected"
 [ "$(rpm -qp --licensefiles "$rpm" 2>/dev/null)" = /usr/share/doc/roster/copyright ] || fail "the copyright file is not marked as the license"
-rpm -qp --changelog "$rpm" 2>/dev/null | head -1 | grep -q -- "- $version-1\$" || fail "the changelog's newest entry is not version $version"
+grep -q -- "- $version-1\$" <<< "$(rpm -qp --changelog "$rpm" 2>/dev/null | sed -n 1p)" || fail "the changelog's newest entry is not version $version"
 
 # rpmlint with the project's settings and filters: not one error or warning.
 # rpmlint 2.4 (Debian 12's) compares each program's name with the section of each
@@ -43,7 +43,7 @@ rpm -qp --changelog "$rpm" 2>/dev/null | head -1 | grep -q -- "- $version-1\$" |
 # roster, whose roster.1.gz is in the package; later versions do not, and call a filter
 # of that warning unused.
 cp "$source/package/roster.rpmlintrc" "$work/rpmlintrc"
-if rpmlint --version 2> /dev/null | grep -q '^2\.4\.'; then
+if grep -q '^2\.4\.' <<< "$(rpmlint --version 2> /dev/null)"; then
   echo 'addFilter("no-manual-page-for-binary")' >> "$work/rpmlintrc"
 fi
 rpmlint --config "$source/package/rpmlint.toml" --rpmlintrc "$work/rpmlintrc" "$rpm" > "$work/rpmlint.log" 2>&1

@@ -43,12 +43,13 @@ if [ "$arch" = armhf ]; then
 fi
 segments=$(readelf -lW "$program")
 ! grep -q 'INTERP' <<< "$segments" || fail "asks for a program interpreter"
-! readelf -dW "$program" | grep -q '(NEEDED)' || fail "needs a shared library"
-! readelf -SW "$program" | grep -qE ' \.symtab ' || fail "is not stripped"
+dynamic=$(readelf -dW "$program")
+! grep -q '(NEEDED)' <<< "$dynamic" || fail "needs a shared library"
+! grep -qE ' \.symtab ' <<< "$(readelf -SW "$program")" || fail "is not stripped"
 grep -q 'GNU_RELRO' <<< "$segments" || fail "has no read-only relocations"
 if [ "$pie" = yes ]; then
   grep -qE '^ +Type: +DYN ' <<< "$header" || fail "is not position-independent"
-  readelf -dW "$program" | grep -qE '\(FLAGS_1\) +Flags: NOW PIE' || fail "is not a static-pie bound at once"
+  grep -qE '\(FLAGS_1\) +Flags: NOW PIE' <<< "$dynamic" || fail "is not a static-pie bound at once"
 else
   grep -qE '^ +Type: +EXEC ' <<< "$header" || fail "is not a plain static executable"
 fi
@@ -60,12 +61,12 @@ grep -qE ' U __snprintf_chk$' <<< "$symbols" || fail "roster's calls are not for
 grep -q -- '-fstack-clash-protection' "$build/compile_commands.json" || fail "roster is not built with -fstack-clash-protection"
 case $arch in
   x86_64 | i686)
-    objdump -d --disassemble=main "$object" | grep -qE 'or[bwlq] +[$]0x0,\(%[re]sp\)' || fail "main's stack frame is not probed"
-    readelf -n "$object" | grep -q 'x86 feature: IBT, SHSTK' || fail "roster's code carries no control-flow protection"
+    grep -qE 'or[bwlq] +[$]0x0,\(%[re]sp\)' <<< "$(objdump -d --disassemble=main "$object")" || fail "main's stack frame is not probed"
+    grep -q 'x86 feature: IBT, SHSTK' <<< "$(readelf -n "$object")" || fail "roster's code carries no control-flow protection"
     ;;
 esac
 # The manual page, read as README shows.
 if command -v man > /dev/null; then
-  (cd "$work/$name" && MANWIDTH=80 man ./roster.1 2> /dev/null) | grep -q '^ *roster - ' || fail "man ./roster.1 shows no manual page"
+  grep -q '^ *roster - ' <<< "$(cd "$work/$name" && MANWIDTH=80 man ./roster.1 2> /dev/null)" || fail "man ./roster.1 shows no manual page"
 fi
 echo "static, stripped and hardened: $(basename "$archive")"

@@ -42,7 +42,7 @@ heap fill > "$work/fill.heap" || exit 1
 read -r none_bytes none_blocks none_allocs none_frees < "$work/none.heap"
 read -r fill_bytes fill_blocks fill_allocs fill_frees < "$work/fill.heap"
 
-if ! tail -c 200 "$work/fill.out" | grep -q " Do not find any student!"; then
+if ! grep -q " Do not find any student!" <<< "$(tail -c 200 "$work/fill.out")"; then
   echo "FAIL: the roster was not empty after every removal" >&2
   exit 1
 fi

@@ -26,12 +26,12 @@ sed -i '0,/^## /s/^## .*$/## Unreleased\n\n- A change not released yet.\n\n&/' "
 if (cd "$work/build" && cpack -G TGZ) > "$work/cpack.log" 2>&1; then
   fail "cpack made a package of $version from a changelog headed ## Unreleased"
 fi
-tr -s ' \n' ' ' < "$work/cpack.log" | grep -qF "project() sets version $version, but the newest entry of CHANGELOG.md is \"## Unreleased\"" ||
+grep -qF "project() sets version $version, but the newest entry of CHANGELOG.md is \"## Unreleased\"" <<< "$(tr -s ' \n' ' ' < "$work/cpack.log")" ||
   fail "cpack did not name both versions:"$'\n'"$(cat "$work/cpack.log")"
 sed -i "s/^project(roster VERSION $version /project(roster VERSION $version.1 /" "$work/src/CMakeLists.txt"
 if (cd "$work/build" && cpack -G TGZ) > "$work/stale.log" 2>&1; then
   fail "cpack made a package in a build folder configured before project() changed"
 fi
-tr -s ' \n' ' ' < "$work/stale.log" | grep -qF "configured for version $version, but project() now sets $version.1: configure it again" ||
+grep -qF "configured for version $version, but project() now sets $version.1: configure it again" <<< "$(tr -s ' \n' ' ' < "$work/stale.log")" ||
   fail "cpack did not say to configure a stale build folder again:"$'\n'"$(cat "$work/stale.log")"
 echo "ok: project() says $version, the newest CHANGELOG.md entry is its release, an unreleased entry stops no build but stops cpack, and a stale build folder is told to configure again"
