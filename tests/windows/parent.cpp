@@ -6,6 +6,8 @@
 //   zero      standard input a pipe into which every line is written after a write of
 //             no bytes
 //   message   standard input a named pipe read in message mode, a message a line
+//   byte      standard input a named pipe read in byte mode, written a line at a time
+//   nul       standard input the NUL device
 //   conout    standard output the console, opened for writing alone (CONOUT$)
 //   raw       standard input the console, with line input and echo turned off
 #include <windows.h>
@@ -123,20 +125,30 @@ int zero()
     return relay(reading, writing, true);
 }
 
-int message()
+// Relays this program's input to roster through a named pipe of the type `type`
+// (PIPE_TYPE_MESSAGE or PIPE_TYPE_BYTE), which roster reads in the same mode.
+int named(DWORD type)
 {
-    const std::string name = "\\\\.\\pipe\\roster-message-" + std::to_string(GetCurrentProcessId());
-    HANDLE server = CreateNamedPipeA(name.c_str(), PIPE_ACCESS_OUTBOUND, PIPE_TYPE_MESSAGE | PIPE_WAIT, 1, 1 << 16,
-                                     1 << 16, 0, nullptr);
+    const std::string name = "\\\\.\\pipe\\roster-named-" + std::to_string(GetCurrentProcessId());
+    HANDLE server =
+        CreateNamedPipeA(name.c_str(), PIPE_ACCESS_OUTBOUND, type | PIPE_WAIT, 1, 1 << 16, 1 << 16, 0, nullptr);
     if (server == INVALID_HANDLE_VALUE)
         failed("CreateNamedPipe");
     HANDLE client = CreateFileA(name.c_str(), GENERIC_READ | FILE_WRITE_ATTRIBUTES, 0, nullptr, OPEN_EXISTING, 0, nullptr);
     if (client == INVALID_HANDLE_VALUE)
         failed("CreateFile of the pipe");
-    DWORD mode = PIPE_READMODE_MESSAGE;
+    DWORD mode = type == PIPE_TYPE_MESSAGE ? PIPE_READMODE_MESSAGE : PIPE_READMODE_BYTE;
     if (SetNamedPipeHandleState(client, &mode, nullptr, nullptr) == 0)
         failed("SetNamedPipeHandleState");
     return relay(client, server, false);
+}
+
+int nul()
+{
+    HANDLE device = CreateFileA("NUL", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (device == INVALID_HANDLE_VALUE)
+        failed("CreateFile of NUL");
+    return ended(start(device, GetStdHandle(STD_OUTPUT_HANDLE)));
 }
 
 int conout()
@@ -169,11 +181,15 @@ int main()
     if (mode == "zero")
         return zero();
     if (mode == "message")
-        return message();
+        return named(PIPE_TYPE_MESSAGE);
+    if (mode == "byte")
+        return named(PIPE_TYPE_BYTE);
+    if (mode == "nul")
+        return nul();
     if (mode == "conout")
         return conout();
     if (mode == "raw")
         return raw();
-    std::fprintf(stderr, "roster_parent: ROSTER_PARENT is zero, message, conout or raw\n");
+    std::fprintf(stderr, "roster_parent: ROSTER_PARENT is zero, message, byte, nul, conout or raw\n");
     return 3;
 }
