@@ -964,11 +964,11 @@ bool channel::readfile()
 // the other end; the end of a pipe is ERROR_BROKEN_PIPE, once its writer has closed it;
 // and ERROR_MORE_DATA comes with the first part of a message longer than the read, on a
 // pipe read in message mode, whose rest the next read gives. A pipe that gave no bytes
-// is read again only while PeekNamedPipe can still look into it, which it does at once,
-// without waiting ("The function always returns immediately", its documentation): the
-// next read waits for the writer. Where it cannot, the read of no bytes was the end: so
-// wine gives the end of a Linux pipe or FIFO, as a read of no bytes for ever after,
-// where PeekNamedPipe fails (ERROR_NOT_SUPPORTED).
+// is read again only while PeekNamedPipe can still look into it, which it does without
+// waiting ("The function always returns immediately in a single-threaded application",
+// its documentation): the next read waits for the writer. Where it cannot, the read of
+// no bytes was the end: so wine gives the end of a Linux pipe or FIFO, as a read of no
+// bytes for ever after, where PeekNamedPipe fails (ERROR_NOT_SUPPORTED).
 std::size_t channel::fetch(char* at, std::size_t most)
 {
     for (;;) {
