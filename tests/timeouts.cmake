@@ -1,5 +1,7 @@
 # Fails, naming them, when tests of the build folder BUILD have no time limit (the
-# TIMEOUT property), so that a test that hangs would hold its run to the end.
+# TIMEOUT property), so that a test that hangs would hold its run to the end. Listing
+# the tests writes over the folder's Testing/Temporary/LastTest.log, so this is a check
+# of CI's, run apart from the tests.
 # Usage: cmake -DBUILD=build -P tests/timeouts.cmake
 execute_process(COMMAND ${CMAKE_CTEST_COMMAND} --test-dir ${BUILD} --show-only=json-v1
   OUTPUT_VARIABLE listing RESULT_VARIABLE status)
