@@ -390,7 +390,7 @@ struct range {
 // character in UTF-16; and the noncharacters U+FDD0-U+FDEF of PropList.txt. Left out of the ignorable ones: the joiners U+200C and U+200D, the
 // Mongolian free variation selectors and vowel separator U+180B-U+180F and the variation
 // selectors U+FE00-U+FE0F and U+E0100-U+E01EF, without which some scripts and emoji
-// cannot be written; where they may stand is the business of `marks` below.
+// cannot be written; where they may stand is the business of `combiners` below.
 const range refused[] = {
     {0x0000, 0x001f, control},       // C0 controls
     {0x007f, 0x009f, control},       // DEL, C1 controls (U+0085 is also white space)
@@ -424,13 +424,13 @@ const range refused[] = {
     {0xe01f0, 0xe0fff, invisible},   // reserved, default ignorable
 };
 
-const char* const glue = "a joiner or variation selector";  // of `marks`
+const char* const glue = "a joiner or variation selector";  // of `combiners`
 const char* const combining = "a combining mark";
 
 // The characters that belong to the character before them and stand for nothing on their
 // own, in ascending order: the joiners and variation selectors, which no Latin word needs
 // either, and the combining marks, as the blocks of combining marks hold them.
-const range marks[] = {
+const range combiners[] = {
     {0x0300, 0x036f, combining},  // combining diacritical marks
     {0x180b, 0x180f, glue},       // Mongolian free variation selectors, vowel separator
     {0x1ab0, 0x1aff, combining},  // combining diacritical marks extended
@@ -500,11 +500,11 @@ const char* unfit(const char* word, std::size_t length)
             return "\n Please type the name in UTF-8: the terminal must be set to UTF-8.";
         if (const char* kind = forbidden(code))
             return naming("\n Please type the name without ", code, ", ", kind);
-        const char* const mark = find(code, marks);
-        if (mark != nullptr && before == 0)
-            return naming("\n Please do not begin the name with ", code, ", ", mark);
+        const char* const combiner = find(code, combiners);
+        if (combiner != nullptr && before == 0)
+            return naming("\n Please do not begin the name with ", code, ", ", combiner);
         const bool latin = (before >= 'A' && before <= 'Z') || (before >= 'a' && before <= 'z');
-        if (mark == glue && latin)
+        if (combiner == glue && latin)
             return naming("\n Please type the name without ", code, " after a Latin letter");
         before = code;
     }
@@ -659,8 +659,8 @@ private:
 
     bool readbytes();  // pull, from bytes in the encoding that their start marks
     void identify();   // reads the input's first bytes and takes a byte order mark off
-    // Reads up to `most` bytes into `at`; how many, 0 at the end of input or on failure.
-    std::size_t fetch(char* at, std::size_t most);
+    // Reads up to `wanted` bytes into `at`; how many, 0 at the end of input or on failure.
+    std::size_t fetch(char* at, std::size_t wanted);
     char* widen(char32_t unit, char* out);  // writes a UTF-16 unit read as UTF-8
     char* release(char* out);               // writes a held high surrogate as it is
 
@@ -958,7 +958,7 @@ bool channel::readfile()
     return end != gptr();
 }
 
-// Reads what one ReadFile gives, up to `most` bytes, into `at`; 0 at the end of input,
+// Reads what one ReadFile gives, up to `wanted` bytes, into `at`; 0 at the end of input,
 // or on failure, with the reason kept. As ReadFile's documentation has it: a read of no
 // bytes is the end of a file, but from a pipe it may only pass on a write of no bytes at
 // the other end; the end of a pipe is ERROR_BROKEN_PIPE, once its writer has closed it;
@@ -969,11 +969,11 @@ bool channel::readfile()
 // its documentation): the next read waits for the writer. Where it cannot, the read of
 // no bytes was the end: so wine gives the end of a Linux pipe or FIFO, as a read of no
 // bytes for ever after, where PeekNamedPipe fails (ERROR_NOT_SUPPORTED).
-std::size_t channel::fetch(char* at, std::size_t most)
+std::size_t channel::fetch(char* at, std::size_t wanted)
 {
     for (;;) {
         DWORD got = 0;
-        if (ReadFile(handle, at, static_cast<DWORD>(most), &got, nullptr) == 0 && GetLastError() != ERROR_MORE_DATA) {
+        if (ReadFile(handle, at, static_cast<DWORD>(wanted), &got, nullptr) == 0 && GetLastError() != ERROR_MORE_DATA) {
             if (GetLastError() != ERROR_BROKEN_PIPE)
                 fail(GetLastError());
             return 0;
@@ -1096,12 +1096,12 @@ bool channel::again(short event)
 
 bool channel::pull() { return readbytes(); }
 
-// Reads what one read(2) gives, up to `most` bytes, into `at`; 0 at the end of input, or
+// Reads what one read(2) gives, up to `wanted` bytes, into `at`; 0 at the end of input, or
 // on failure, with the reason kept.
-std::size_t channel::fetch(char* at, std::size_t most)
+std::size_t channel::fetch(char* at, std::size_t wanted)
 {
     for (;;) {
-        const ssize_t got = ::read(fd, at, most);
+        const ssize_t got = ::read(fd, at, wanted);
         if (got >= 0)
             return static_cast<std::size_t>(got);
         if (!again(POLLIN))

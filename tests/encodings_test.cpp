@@ -201,9 +201,13 @@ TEST_P(EndOfInput, EndsTheRunWithStatusOne)
     EXPECT_EQ(s.out, t.output);
 }
 
+// A row's name: the input's, then where it comes from.
+std::string ending_name(const testing::TestParamInfo<ending>& row)
+{
+    return std::string(std::get<0>(row.param).name) + std::get<1>(row.param).first;
+}
+
 INSTANTIATE_TEST_SUITE_P(Encodings, EndOfInput, testing::Combine(testing::ValuesIn(endings), testing::ValuesIn(sources)),
-                         [](const testing::TestParamInfo<ending>& info) {
-                             return std::string(std::get<0>(info.param).name) + std::get<1>(info.param).first;
-                         });
+                         ending_name);
 
 }  // namespace
