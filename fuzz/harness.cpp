@@ -164,8 +164,8 @@ extern "C" [[noreturn]] void __wrap_exit(int status)
 extern "C" int LLVMFuzzerInitialize(int* /*argc*/, char*** /*argv*/)
 {
     std::ios::sync_with_stdio(false);
-    const int memory = memfd_create("roster-input", 0);
-    if (memory < 0 || dup2(memory, 0) != 0 || close(memory) != 0 || !reserve(4096))
+    const int memory = memfd_create("roster-input", 0);  // 0 itself when standard input was closed
+    if (memory < 0 || (memory != 0 && (dup2(memory, 0) != 0 || close(memory) != 0)) || !reserve(4096))
         std::abort();
     return 0;
 }
