@@ -29,13 +29,13 @@ faults=(
 
 for ((i = 0; i < ${#faults[@]}; i += 3)); do
   name=${faults[i]} place=${faults[i + 1]} fault=${faults[i + 2]}
+  [ "$(grep -cxF -- "$place" src/main.cpp)" = 1 ] ||
+    { echo "planted: src/main.cpp has not exactly one line \"$place\" to plant $name before" >&2; exit 1; }
   copy=$out/$name/source
   rm -rf "${out:?}/$name" && mkdir -p "$copy"
   cp -R CMakeLists.txt CHANGELOG.md LICENSE README.md src fuzz man package "$copy/"
   awk -v place="$place" -v fault="$fault" '$0 == place { print fault } { print }' \
     src/main.cpp > "$copy/src/main.cpp"
-  [ "$(grep -cxF -- "$place" src/main.cpp)" = 1 ] ||
-    { echo "planted: src/main.cpp has not exactly one line \"$place\" to plant $name before" >&2; exit 1; }
   { cmake -S "$copy" -B "$out/$name/build" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
       -DROSTER_SANITIZE=ON -DROSTER_FUZZ=ON -DBUILD_TESTING=OFF && cmake --build "$out/$name/build" --target roster_fuzz; } \
     > "$out/$name/build.log" 2>&1 || { cat "$out/$name/build.log"; echo "planted: the build with $name failed" >&2; exit 1; }

@@ -158,15 +158,13 @@ const transcript edges[] = {
     {"ASecondMarkIsACharacter", UTF8MARK + UTF8MARK + "3\n5\n", M + BAD_CHOICE + M},
     {"Utf16LoneHighSurrogate", LEMARK + utf16("1 ", false) + units({0xd800}, false) + utf16(" 7 1\nAnn 7 1\n3\n5\n", false),
      M + NAME + HALF + I + M + ANN + M},
-    {"Utf16HighSurrogateAtTheEnd", LEMARK + utf16("3\n", false) + units({0xd83d}, false),
-     M + text::none + M + BAD_CHOICE + M + END},
-    {"Utf16EndsInTheMiddleOfAUnit", LEMARK + utf16("3\n5", false).substr(0, 5), M + text::none + M + BAD_CHOICE + M + END},
     {"Utf16PairSplitBetweenReads", LEMARK + utf16(SPLIT, false), M + I + M + CODER + " / 7 // 1\n" + M},
 };
 
 INSTANTIATE_TEST_SUITE_P(Marks, Transcript, testing::ValuesIn(edges), cases::named<transcript>);
 
-// Sessions that end at the end of their input, without choice 5, in every encoding.
+// Sessions that end at the end of their input, without choice 5, in every encoding; a
+// UTF-16 input that ends in half of a character gives an answer that is refused.
 const transcript endings[] = {
     {"Nothing", "", M + END},
     {"AfterAListing", "1 Ann 7 1\n3\n", M + I + M + ANN + M + END},
@@ -189,8 +187,8 @@ using ending = std::tuple<transcript, std::pair<const char*, source>>;
 
 class EndOfInput : public testing::TestWithParam<ending> {};
 
-// Every kind of standard input ends the run at its end, with the bytes of the same input
-// read from a file; a run still going at the time limit is killed and fails.
+// Every kind of standard input ends the run at its end, with the same bytes; a run still
+// going at the time limit is killed and fails.
 TEST_P(EndOfInput, EndsTheRunWithStatusOne)
 {
     const transcript& t = std::get<0>(GetParam());
