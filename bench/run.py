@@ -27,7 +27,7 @@ MAX_PEAK_BYTES_PER_STUDENT = 56
 MAX_INSTRUCTIONS_PER_STUDENT = 11_000
 MAX_INSTRUCTIONS_TO_C = 0.65        # roster's instructions over the C program's
 MAX_CPU_TO_C = 0.95                 # roster's CPU time over the C program's, median of pairs
-MAX_STATIC_START_TO_C = 1.0         # the static roster's wall time over the C program's, one answer
+MAX_STATIC_START_TO_C = 0.9         # the static roster's wall time over the C program's, one answer
 
 
 def build():
@@ -110,6 +110,19 @@ def instructions(path, work, program=ROSTER):
         done = subprocess.run(["valgrind", "--tool=callgrind", f"--callgrind-out-file={out}", program],
                               stdin=stdin, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
     return int(re.search(r"Collected : (\d+)", done.stderr).group(1))
+
+
+def faults(program, path, tries=5):
+    """The fewest page faults of a few runs of program on the session at path, as GNU
+    time counts them (minor and major)."""
+    counts = []
+    for _ in range(tries):
+        with open(path) as stdin:
+            done = subprocess.run(["/usr/bin/time", "-f", "%R %F", program], stdin=stdin,
+                                  stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
+        minor, major = done.stderr.split()[-2:]
+        counts.append(int(minor) + int(major))
+    return min(counts)
 
 
 def compile_c(name, work):
@@ -294,6 +307,9 @@ def main():
                 f"{STARTS} paired runs: median {spread(ratios['static'])} "
                 f"(target at most {MAX_STATIC_START_TO_C:g}x)")
         print(f"       the dynamic build: {spread(ratios['dynamic'])} of the C program's wall time")
+        print(f"       the static roster's start: {instructions(one, work, static):,} instructions, "
+              f"{faults(static, one)} page faults (the C program: {instructions(one, work, c):,} instructions, "
+              f"{faults(c, one)} page faults)")
 
     print()
     print("every target met" if all(verdicts) else "some target MISSED")
