@@ -1173,12 +1173,7 @@ const char* fault(int stream) { return own[stream] != nullptr ? own[stream]->fau
 int main()
 {
     std::cin.tie(nullptr);  // every read delivers the output first itself
-    // The buffers live to the end of the process, never freed: the standard streams
-    // write through them until it ends. They are allocated rather than kept in main's
-    // frame, where the stack's guard would touch every page of them at the start.
-    static const streams* const standard = new (std::nothrow) streams;
-    if (standard == nullptr)
-        trouble("out of memory");
+    streams standard;       // lives to the end of the process: main never returns
     linklist testlist;
     int no;  // the student number to remove
     for (;;) {
