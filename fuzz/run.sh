@@ -29,16 +29,18 @@ out=${ROSTER_FUZZ_OUT:-build-fuzz}
 mkdir -p "$out"
 here=$(cd "$out" && pwd -P)
 
-fuzzers=()  # the afl-fuzz instances running
+fuzzers=()  # the afl-fuzz instances, waited for in turn
 # Ends the afl-fuzz instances, then every process that still runs one of the programs
 # built in $out, or was started to run one, until none is left on two looks half a
 # second apart: afl-fuzz can leave behind a child of its fork server, stopped between
 # two inputs as the harness stops itself, or one it had forked for a fork server but
-# had not yet started the program in.
+# had not yet started the program in. The instances are found as this script's
+# children, not only by their numbers: an interruption can come between the start of
+# one and the line that records its number.
 stop() {
   local proc exe command found clean=0
-  [ ${#fuzzers[@]} -eq 0 ] || kill "${fuzzers[@]}" 2> /dev/null || true
-  [ ${#fuzzers[@]} -eq 0 ] || wait "${fuzzers[@]}" 2> /dev/null || true
+  pkill -TERM -P $$ 2> /dev/null || true
+  wait 2> /dev/null || true
   for _ in $(seq 20); do
     found=0
     for proc in /proc/[0-9]*; do
@@ -125,7 +127,6 @@ fuzzers+=($!)
 status=0
 wait "${fuzzers[0]}" || status=$?
 wait "${fuzzers[1]}" || status=$?
-fuzzers=()
 for instance in main second; do
   stats=$findings/$instance/fuzzer_stats
   if [ "$status" -ne 0 ] || [ ! -f "$stats" ]; then

@@ -4,18 +4,25 @@
 # names another version stops no build: configuring and building go on, but cpack makes
 # no package, with one message naming both versions. A build folder configured before
 # project() changed is told to configure again.
+# While work goes on under "## Unreleased", that the newest entry is a release is not
+# checked, and the test says it skipped, unless ROSTER_RELEASE=1 asks for a release's
+# checks (as the release command does): then it fails there. Its label is "release".
 # Usage: version.sh SOURCE-DIR
 set -u
 source=$1
-work=$(mktemp -d)
+work=$(mktemp -d "${TMPDIR:-/tmp}/roster-version-XXXXXX")
 trap 'rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*"; exit 1; }
 
 version=$(sed -n 's/^project(roster VERSION \([0-9.]*\) .*/\1/p' "$source/CMakeLists.txt")
 [ -n "$version" ] || fail "found no version in project()"
 newest=$(grep -m1 '^## ' "$source/CHANGELOG.md")
-[[ "$newest" =~ ^"## $version ("[0-9]{4}-[0-9]{2}-[0-9]{2}")"$ ]] ||
+unreleased=no
+if [ "$newest" = "## Unreleased" ] && [ "${ROSTER_RELEASE:-}" != 1 ]; then
+  unreleased=yes
+elif ! [[ "$newest" =~ ^"## $version ("[0-9]{4}-[0-9]{2}-[0-9]{2}")"$ ]]; then
   fail "CHANGELOG.md's newest entry is \"$newest\", not \"## $version (YYYY-MM-DD)\": add the release's entry at the top"
+fi
 
 mkdir "$work/src"
 cp -R "$source/CMakeLists.txt" "$source/CHANGELOG.md" "$source/LICENSE" "$source/src" "$source/man" "$source/package" "$work/src/"
@@ -34,4 +41,9 @@ if (cd "$work/build" && cpack -G TGZ) > "$work/stale.log" 2>&1; then
 fi
 grep -qF "configured for version $version, but project() now sets $version.1: configure it again" <<< "$(tr -s ' \n' ' ' < "$work/stale.log")" ||
   fail "cpack did not say to configure a stale build folder again:"$'\n'"$(cat "$work/stale.log")"
+if [ "$unreleased" = yes ]; then
+  echo "ok: an unreleased entry stops no build but stops cpack, and a stale build folder is told to configure again"
+  echo "skipped: CHANGELOG.md is headed \"## Unreleased\", so that it releases $version is left for the release (ROSTER_RELEASE=1 checks it)"
+  exit 77
+fi
 echo "ok: project() says $version, the newest CHANGELOG.md entry is its release, an unreleased entry stops no build but stops cpack, and a stale build folder is told to configure again"
