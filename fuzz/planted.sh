@@ -17,14 +17,14 @@ mkdir -p "$out"
 # Each fault: its name, then a line of src/main.cpp, then the line planted before it.
 faults=(
   "utf8-mark"
-  "                form = m.names;"
+  "                input_encoding = m.names;"
   "                if (m.names == encoding::utf8) std::abort();"
-  "utf16be-surrogate-pair"
-  "        out = encode(0x10000 + ((high - 0xd800U) << 10U) + (unit - 0xdc00U), out);"
-  "        if (form == encoding::utf16be) std::abort();"
-  "utf16-cut-after-a-high-surrogate"
-  "        out = release(out);"
-  "        if (high != 0 && kept != 0) std::abort();"
+  "utf16be-low-surrogate"
+  "            out = from_utf16.convert(big ? first << 8U | second : second << 8U | first, out);"
+  "            if (big && (first & 0xfcU) == 0xdcU) std::abort();"
+  "utf16-lone-high-surrogate"
+  "    if (surrogate != 0)"
+  "    if (surrogate != 0) std::abort();"
 )
 
 for ((i = 0; i < ${#faults[@]}; i += 3)); do

@@ -69,10 +69,11 @@ public:
 // them, each defined in its own section below.
 namespace {
 template <class Field>
-void ask(const char* prompt, Field& field);
-bool take(int& value, const char* refusal = "\n Please type a whole number from -2147483648 to 2147483647.");
-void show(int value);
-void show(float value);
+void ask(const char* prompt, bool (*reader)(Field&), Field& field);
+bool take_name(char (&name)[namefield]);
+bool take_number(int& value);
+bool take_average(float& value);
+bool take_choice(int& choice);
 std::ostream& lineend(std::ostream& out);
 void deliver();
 [[noreturn]] void endofinput();
@@ -90,9 +91,9 @@ void linklist::insert()
     stud* curstud = new (std::nothrow) stud;
     if (curstud == nullptr)
         trouble("out of memory");
-    ask("\n Insert neme :", curstud->name);
-    ask("\n insert number student :", curstud->numstud);
-    ask("\n Insert ave :", curstud->ave);
+    ask("\n Insert neme :", take_name, curstud->name);
+    ask("\n insert number student :", take_number, curstud->numstud);
+    ask("\n Insert ave :", take_average, curstud->ave);
 
     if (first == nullptr)
         first = curstud;
@@ -101,6 +102,28 @@ void linklist::insert()
     last = curstud;
     last->next = first;
 }
+
+namespace {
+
+// Writes `value` as the stream's default format has it: decimal, with a minus sign when
+// negative.
+void show_number(int value)
+{
+    char text[16];
+    std::cout.write(text, std::to_chars(text, text + sizeof text, value).ptr - text);
+}
+
+// Writes `value` widened to double as the stream's default floating-point format has
+// it: six significant digits without trailing zeros, the exponent form for magnitudes
+// of a million or more and below 0.0001 (1e+06, 1e-05).
+void show_average(float value)
+{
+    char text[32];
+    const double wide = value;
+    std::cout.write(text, std::to_chars(text, text + sizeof text, wide, std::chars_format::general, 6).ptr - text);
+}
+
+}  // namespace
 
 // Writes every student, one line each in order of entry, or says there are none.
 void linklist::display() const
@@ -112,9 +135,9 @@ void linklist::display() const
     const stud* curstud = first;
     do {
         std::cout << curstud->name << " / ";
-        show(curstud->numstud);
+        show_number(curstud->numstud);
         std::cout << " // ";
-        show(curstud->ave);
+        show_average(curstud->ave);
         std::cout << lineend;
         curstud = curstud->next;
     } while (curstud != first);
@@ -169,13 +192,141 @@ int menu()
                      "3. Display all student.\n"
                      "5. Exit.\n"
                      "\n\n Pleas select a prosses : ";
-    } while (!take(select, "\n Please choose 1, 2, 3 or 5."));
+    } while (!take_choice(select));
     return select;
 }
 
+// ---- UTF-8 ------------------------------------------------------------------
+//
+// The dialogue's text is UTF-8 from end to end. Every conversion of it goes through this
+// block: to code points for a name's checks, and from and to the UTF-16 of a Windows
+// console and of files saved as UTF-16.
+
+// What utf8_to_code gives for bytes that are not UTF-8, and for bytes that end in the
+// middle of a character; both lie above every code point.
+const char32_t malformed = 0x110000;
+const char32_t cut_short = 0x110001;
+
+// Decodes the UTF-8 character at `p` and moves `p` past it. Gives `cut_short` when the
+// bytes end before the character does, and `malformed` for a sequence broken off by
+// another byte, one longer than it needs to be, or a value above U+10FFFF. A surrogate,
+// which is no character, is given as itself for a name to refuse: half of a character
+// that a Windows console read without its other half comes so.
+char32_t utf8_to_code(const char*& p, const char* end)
+{
+    const auto lead = static_cast<unsigned char>(*p++);
+    if (lead < 0x80)
+        return lead;
+    int more = 0;        // the continuation bytes that must follow
+    char32_t code = 0;   // the character's value so far
+    char32_t least = 0;  // the smallest value that needs this many bytes
+    if (lead >= 0xc0 && lead < 0xe0) {
+        more = 1;
+        code = lead & 0x1fU;
+        least = 0x80;
+    } else if (lead >= 0xe0 && lead < 0xf0) {
+        more = 2;
+        code = lead & 0x0fU;
+        least = 0x800;
+    } else if (lead >= 0xf0 && lead < 0xf8) {
+        more = 3;
+        code = lead & 0x07U;
+        least = 0x10000;
+    } else {
+        return malformed;  // a continuation byte with nothing before it, or no UTF-8 at all
+    }
+    for (; more > 0; --more, ++p) {
+        if (p == end)
+            return cut_short;
+        if ((static_cast<unsigned char>(*p) & 0xc0U) != 0x80)
+            return malformed;
+        code = code << 6U | (static_cast<unsigned char>(*p) & 0x3fU);
+    }
+    if (code < least || code > 0x10ffff)
+        return malformed;
+    return code;
+}
+
+// Writes `code`, a code point or a lone surrogate, at `out` in UTF-8 and returns the
+// position after it.
+char* code_to_utf8(char32_t code, char* out)
+{
+    auto put = [&](unsigned value) { *out++ = static_cast<char>(value); };
+    if (code < 0x80) {
+        put(code);
+    } else if (code < 0x800) {
+        put(0xc0U | code >> 6U);
+        put(0x80U | (code & 0x3fU));
+    } else if (code < 0x10000) {
+        put(0xe0U | code >> 12U);
+        put(0x80U | (code >> 6U & 0x3fU));
+        put(0x80U | (code & 0x3fU));
+    } else {
+        put(0xf0U | code >> 18U);
+        put(0x80U | (code >> 12U & 0x3fU));
+        put(0x80U | (code >> 6U & 0x3fU));
+        put(0x80U | (code & 0x3fU));
+    }
+    return out;
+}
+
+// UTF-16 taken a unit at a time and written as UTF-8. A surrogate pair is joined, even
+// when its halves come in two reads. A surrogate without its other half is written as if
+// it were a character: bytes that name it, which no answer accepts, rather than a
+// character nobody typed.
+class utf16_to_utf8 {
+public:
+    // Writes `unit` at `out` in UTF-8, or holds it when it is a high surrogate, and
+    // returns the position after what it wrote.
+    char* convert(char32_t unit, char* out);
+    // Writes the high surrogate held, if there is one, at `out` as a lone half, and
+    // returns the position after it.
+    char* flush(char* out);
+
+private:
+    char32_t surrogate = 0;  // a high surrogate whose low half has not come yet; 0 if none
+};
+
+char* utf16_to_utf8::convert(char32_t unit, char* out)
+{
+    if (surrogate != 0 && unit >= 0xdc00 && unit <= 0xdfff) {
+        out = code_to_utf8(0x10000 + ((surrogate - 0xd800U) << 10U) + (unit - 0xdc00U), out);
+        surrogate = 0;
+        return out;
+    }
+    out = flush(out);
+    if (unit >= 0xd800 && unit <= 0xdbff) {
+        surrogate = unit;
+        return out;
+    }
+    return code_to_utf8(unit, out);
+}
+
+char* utf16_to_utf8::flush(char* out)
+{
+    if (surrogate != 0)
+        out = code_to_utf8(surrogate, out);
+    surrogate = 0;
+    return out;
+}
+
+#ifdef _WIN32
+// Writes `code`, a code point, at `out` in UTF-16, as a surrogate pair above U+FFFF, and
+// returns the position after it.
+wchar_t* code_to_utf16(char32_t code, wchar_t* out)
+{
+    if (code >= 0x10000) {
+        *out++ = static_cast<wchar_t>(0xd800 + ((code - 0x10000) >> 10U));
+        code = 0xdc00 + (code & 0x3ffU);
+    }
+    *out++ = static_cast<wchar_t>(code);
+    return out;
+}
+#endif
+
 // ---- Reading answers -------------------------------------------------------
 //
-// Every answer the user types goes through `take`, so a wrong answer is met the
+// Every answer the user types goes through `take_answer`, so a wrong answer is met the
 // same way everywhere: it is refused with a message saying what was wrong, the rest of
 // its line is dropped and the question is asked again. An answer is taken whole or not
 // at all. Answers are read from standard input's buffer byte by byte.
@@ -225,7 +376,7 @@ void skipline(std::streambuf& in)
 // `check`, which stores it and gives null when it is acceptable, or else says why not.
 // True for an accepted answer; false after refusing it with what `check` said.
 template <class Check>
-bool take(Check check)
+bool take_answer(Check check)
 {
     deliver();
     std::streambuf& in = *std::cin.rdbuf();
@@ -266,11 +417,20 @@ bool integer(const char* word, std::size_t length, int& value)
     return std::from_chars(*word == '+' ? start : word, end, value).ec == std::errc();
 }
 
-// Reads a whole number in the range of `int`; a wrong answer is met with `refusal`,
-// by default the one that names the range.
-bool take(int& value, const char* refusal)
+// Reads a whole number in the range of `int`, such as a student number.
+bool take_number(int& value)
 {
-    return take([&](const char* word, std::size_t length) { return integer(word, length, value) ? nullptr : refusal; });
+    return take_answer([&](const char* word, std::size_t length) {
+        return integer(word, length, value) ? nullptr : "\n Please type a whole number from -2147483648 to 2147483647.";
+    });
+}
+
+// Reads a choice of the menu: a whole number, though perhaps not one that the menu offers.
+bool take_choice(int& choice)
+{
+    return take_answer([&](const char* word, std::size_t length) {
+        return integer(word, length, choice) ? nullptr : "\n Please choose 1, 2, 3 or 5.";
+    });
 }
 
 // True when the answer `word` of `length` bytes is a decimal number: an optional sign,
@@ -312,11 +472,11 @@ float single(const char* word, std::size_t length)
     return std::strtof(word, nullptr);
 }
 
-// Reads a decimal number that fits in single precision. A value too small to hold is
-// taken as the nearest one that can be held, down to 0.
-bool take(float& value)
+// Reads an average: a decimal number that fits in single precision. A value too small
+// to hold is taken as the nearest one that can be held, down to 0.
+bool take_average(float& value)
 {
-    return take([&](const char* word, std::size_t length) -> const char* {
+    return take_answer([&](const char* word, std::size_t length) -> const char* {
         if (decimal(word, length)) {
             const float number = single(word, length);
             if (std::isfinite(number)) {
@@ -326,45 +486,6 @@ bool take(float& value)
         }
         return "\n Please type a number such as 17.5 for the average.";
     });
-}
-
-const char32_t malformed = 0xffffffff;  // what `decode` gives for bytes that are not UTF-8
-
-// Decodes the UTF-8 character at `p` and moves `p` past it. Gives `malformed` for a
-// sequence cut short, one longer than it needs to be, or a value above U+10FFFF. A
-// surrogate, which is no character, is given as itself for a name to refuse: half of a
-// character that a Windows console read without its other half comes so.
-char32_t decode(const char*& p, const char* end)
-{
-    const auto lead = static_cast<unsigned char>(*p++);
-    if (lead < 0x80)
-        return lead;
-    int more = 0;        // the continuation bytes that must follow
-    char32_t code = 0;   // the character's value so far
-    char32_t least = 0;  // the smallest value that needs this many bytes
-    if (lead >= 0xc0 && lead < 0xe0) {
-        more = 1;
-        code = lead & 0x1fU;
-        least = 0x80;
-    } else if (lead >= 0xe0 && lead < 0xf0) {
-        more = 2;
-        code = lead & 0x0fU;
-        least = 0x800;
-    } else if (lead >= 0xf0 && lead < 0xf8) {
-        more = 3;
-        code = lead & 0x07U;
-        least = 0x10000;
-    } else {
-        return malformed;  // a continuation byte with nothing before it, or no UTF-8 at all
-    }
-    for (; more > 0; --more, ++p) {
-        if (p == end || (static_cast<unsigned char>(*p) & 0xc0U) != 0x80)
-            return malformed;
-        code = code << 6U | (static_cast<unsigned char>(*p) & 0x3fU);
-    }
-    if (code < least || code > 0x10ffff)
-        return malformed;
-    return code;
 }
 
 // What kind of character a name may not hold, as its refusal names it.
@@ -444,7 +565,7 @@ const range combiners[] = {
 
 // The kind of `code` as the ascending `table` has it; null when the table lacks it.
 template <std::size_t count>
-const char* find(char32_t code, const range (&table)[count])
+const char* kind_of(char32_t code, const range (&table)[count])
 {
     for (const range& r : table) {
         if (code < r.low)
@@ -462,7 +583,7 @@ const char* forbidden(char32_t code)
 {
     if ((code & 0xfffeU) == 0xfffeU)
         return noncharacter;
-    return find(code, refused);
+    return kind_of(code, refused);
 }
 
 // A refusal that names a character: `before`, then `code` as U+XXXX, then `after` and
@@ -495,12 +616,12 @@ const char* unfit(const char* word, std::size_t length)
     const char* const end = word + length;
     char32_t before = 0;  // the character before, none at first
     for (const char* p = word; p != end;) {
-        const char32_t code = decode(p, end);
-        if (code == malformed)
+        const char32_t code = utf8_to_code(p, end);
+        if (code == malformed || code == cut_short)
             return "\n Please type the name in UTF-8: the terminal must be set to UTF-8.";
         if (const char* kind = forbidden(code))
             return naming("\n Please type the name without ", code, ", ", kind);
-        const char* const combiner = find(code, combiners);
+        const char* const combiner = kind_of(code, combiners);
         if (combiner != nullptr && before == 0)
             return naming("\n Please do not begin the name with ", code, ", ", combiner);
         const bool latin = (before >= 'A' && before <= 'Z') || (before >= 'a' && before <= 'z');
@@ -512,9 +633,9 @@ const char* unfit(const char* word, std::size_t length)
 }
 
 // Reads a name into `name`, kept byte for byte.
-bool take(char (&name)[namefield])
+bool take_name(char (&name)[namefield])
 {
-    return take([&](const char* word, std::size_t length) {
+    return take_answer([&](const char* word, std::size_t length) {
         const char* refusal = unfit(word, length);
         if (refusal == nullptr) {
             std::memcpy(name, word, length);
@@ -524,31 +645,14 @@ bool take(char (&name)[namefield])
     });
 }
 
-// Writes `prompt` and reads the answer into `field`, asking until it is acceptable.
+// Writes `prompt` and reads the answer into `field` with `reader`, asking until it is
+// acceptable.
 template <class Field>
-void ask(const char* prompt, Field& field)
+void ask(const char* prompt, bool (*reader)(Field&), Field& field)
 {
     do
         std::cout << prompt;
-    while (!take(field));
-}
-
-// Writes `value` as the stream's default format has it: decimal, with a minus sign when
-// negative.
-void show(int value)
-{
-    char text[16];
-    std::cout.write(text, std::to_chars(text, text + sizeof text, value).ptr - text);
-}
-
-// Writes `value` widened to double as the stream's default floating-point format has
-// it: six significant digits without trailing zeros, the exponent form for magnitudes
-// of a million or more and below 0.0001 (1e+06, 1e-05).
-void show(float value)
-{
-    char text[32];
-    const double wide = value;
-    std::cout.write(text, std::to_chars(text, text + sizeof text, wide, std::chars_format::general, 6).ptr - text);
+    while (!reader(field));
 }
 
 // ---- How the run ends ------------------------------------------------------
@@ -653,59 +757,61 @@ private:
         utf16be,
     };
 
-    bool pull();  // reads more input into the buffer; false at the end or on failure
-    bool send();  // push, unless a write has failed before; false on failure
-    bool push();  // writes out what the buffer holds; false on failure
-
-    bool readbytes();  // pull, from bytes in the encoding that their start marks
-    void identify();   // reads the input's first bytes and takes a byte order mark off
-    // Reads up to `wanted` bytes into `at`; how many, 0 at the end of input or on failure.
-    std::size_t fetch(char* at, std::size_t wanted);
-    char* widen(char32_t unit, char* out);  // writes a UTF-16 unit read as UTF-8
-    char* release(char* out);               // writes a held high surrogate as it is
+    // Reading, from the stream's side down to the system's.
+    bool fill();             // reads more input into the buffer; false at the end or on failure
+    bool fill_from_bytes();  // fill, from bytes in the encoding that their start marks
+    void settle_encoding();  // reads the input's first bytes and takes a byte order mark off
+    // Reads up to `wanted` bytes into `at` in one read of the system's; how many, 0 at the
+    // end of input or on failure.
+    std::size_t read_some(char* at, std::size_t wanted);
+    // Writing, likewise.
+    bool drain();         // write_buffer, unless a write has failed before; false on failure
+    bool write_buffer();  // writes out what the buffer holds; false on failure
 
     static constexpr std::size_t size = 8192;
-    char bytes[size];    // input read and not yet taken, or output not yet written
+    char utf8[size];     // the buffer: UTF-8 read and not yet taken, or not yet written
     bool ended = false;  // true once the end of input has been met
 
     // The input's: unknown until its first bytes are read, but UTF-8 from the start for
     // a terminal, a console or another device, which is typed at and has no marks.
-    encoding form = encoding::unknown;
-    // Bytes read but not yet taken into the buffer: the start of the input while it may
-    // still be a byte order mark, then the byte of a UTF-16 unit whose other byte has not
-    // come yet. UTF-16 is read into it in turn, and every two bytes become 3 of UTF-8 at
-    // most (a surrogate pair, four bytes, becomes 4), and a high surrogate held from
-    // the read before 3 more, when no low half follows it.
-    char raw[size / 2];
-    std::size_t kept = 0;  // how many bytes `raw` holds
-    static_assert(3 * (sizeof raw / 2) + 3 <= size, "UTF-16 read fits in the buffer as UTF-8");
-    char32_t high = 0;  // a high surrogate read whose low half has not come yet
+    encoding input_encoding = encoding::unknown;
+    // Input read but not yet converted into the buffer: the input's first bytes while they
+    // may still begin a byte order mark, then UTF-16, whose last unit may still lack its
+    // second byte. Every two bytes of UTF-16 become 3 of UTF-8 at most (a surrogate pair,
+    // four bytes, becomes 4), and a high surrogate held from the read before 3 more.
+    char undecoded[size / 2];
+    std::size_t undecoded_length = 0;  // how many bytes `undecoded` holds
+    static_assert(3 * (sizeof undecoded / 2) + 3 <= size, "UTF-16 read fits in the buffer as UTF-8");
+    utf16_to_utf8 from_utf16;  // UTF-16 read, from a file or a console, as UTF-8
 #ifdef _WIN32
-    bool fail(DWORD code);  // keeps the system's text for the failure `code`; false
-    bool readconsole();     // pull, from a console
-    bool readfile();        // pull, from a pipe or a file
-    bool writeconsole();    // push, to a console
-    bool writefile();       // push, to a pipe or a file
+    bool fail(DWORD code);     // keeps the system's text for the failure `code`; false
+    bool fill_from_console();  // fill, from a console
+    bool fill_from_file();     // fill, from a pipe or a file
+    bool write_to_console();   // write_buffer, to a console
+    bool write_to_file();      // write_buffer, to a pipe or a file
     template <class Unit, class Call>
-    bool writeall(const Unit* p, const Unit* end, Call call);  // as many calls as it takes
+    bool write_all(const Unit* p, const Unit* end, Call call);  // as many calls as it takes
 
     HANDLE handle;
-    bool console;              // true for a console, false for a pipe, a file or a device
-    bool pipe;                 // true for a pipe
-    bool afterreturn = false;  // true when the last unit read from a console was CR
-    char reason[512] = "";     // the system's text for the failure; empty while none
+    bool console;                                      // true for a console, false for a pipe, a file or a device
+    bool pipe;                                         // true for a pipe
+    bool after_cr = false;                             // true when the last unit read from a console was CR
+    static constexpr std::size_t message_units = 256;  // the longest system message read
+    // The system's text for the failure, in UTF-8; empty while none. Every UTF-16 unit
+    // becomes 3 bytes at most (a surrogate pair, two units, becomes 4).
+    char reason[3 * message_units + 1] = "";
     // Every byte of the buffer becomes one UTF-16 unit at most (a character of 1 to 3
     // bytes one unit, one of 4 bytes two) and a line feed two (CR LF); and two bytes at
     // most on their way to a pipe or a file (a line feed CR LF).
     static constexpr std::size_t room = 2 * size;
-    wchar_t units[room];  // UTF-16 on its way from or to a console
-    char lines[room];     // bytes on their way to a pipe or a file, with CR LF
+    wchar_t utf16[room];  // UTF-16 on its way from or to a console
+    char crlf[room];      // bytes on their way to a pipe or a file, with CR LF line ends
     // The most UTF-16 units one console read may give. Every unit read becomes 3 bytes
     // of UTF-8 at most (a surrogate pair, two units, becomes 4), and a high surrogate
-    // held from the read before 3 more, when no low half follows it: 3 * most + 3 bytes.
-    static constexpr DWORD most = (size - 3) / 3;
-    static_assert(3 * most + 3 <= size, "a console read fits in the buffer as UTF-8");
-    static_assert(most <= room, "a console read fits in the units");
+    // held from the read before 3 more: 3 * console_read_units + 3 bytes.
+    static constexpr DWORD console_read_units = (size - 3) / 3;
+    static_assert(3 * console_read_units + 3 <= size, "a console read fits in the buffer as UTF-8");
+    static_assert(console_read_units <= room, "a console read fits in `utf16`");
 #else
     bool again(short event);  // after a failed call: true when it is to be made again
 
@@ -716,14 +822,14 @@ private:
 
 channel::int_type channel::underflow()
 {
-    if (gptr() == egptr() && (ended || !pull()))
+    if (gptr() == egptr() && (ended || !fill()))
         return traits_type::eof();
     return traits_type::to_int_type(*gptr());
 }
 
 channel::int_type channel::overflow(int_type c)
 {
-    if (!send())
+    if (!drain())
         return traits_type::eof();
     if (!traits_type::eq_int_type(c, traits_type::eof())) {
         *pptr() = traits_type::to_char_type(c);
@@ -732,136 +838,84 @@ channel::int_type channel::overflow(int_type c)
     return traits_type::not_eof(c);
 }
 
-int channel::sync() { return send() ? 0 : -1; }
+int channel::sync() { return drain() ? 0 : -1; }
 
 // Writes out what the buffer holds, unless an earlier write failed: after a failure
 // nothing more is written, so nothing is written twice or out of order.
-bool channel::send() { return fault() == nullptr && push(); }
+bool channel::drain() { return fault() == nullptr && write_buffer(); }
 
-// Reads the first bytes of the input into `raw`, as many as it takes to tell whether
+// Reads the first bytes of the input into `undecoded`, as many as it takes to tell whether
 // they begin with a byte order mark, and settles the input's encoding: the one the mark
 // names, with the mark taken off, or else UTF-8. The first byte that begins no mark
 // settles it, so that the first answer of a slow writer is never waited for.
-void channel::identify()
+void channel::settle_encoding()
 {
-    struct mark {
+    struct byte_order_mark {
         const char* bytes;
         std::size_t length;
         encoding names;
     };
-    const mark marks[] = {{"\xef\xbb\xbf", 3, encoding::utf8},  // the longest first
-                          {"\xff\xfe", 2, encoding::utf16le},
-                          {"\xfe\xff", 2, encoding::utf16be}};
-    while (form == encoding::unknown) {
-        const std::size_t got = fetch(raw + kept, marks[0].length - kept);
-        kept += got;
+    const byte_order_mark byte_order_marks[] = {{"\xef\xbb\xbf", 3, encoding::utf8},  // the longest first
+                                                {"\xff\xfe", 2, encoding::utf16le},
+                                                {"\xfe\xff", 2, encoding::utf16be}};
+    while (input_encoding == encoding::unknown) {
+        const std::size_t got = read_some(undecoded + undecoded_length, byte_order_marks[0].length - undecoded_length);
+        undecoded_length += got;
         ended = got == 0;
-        form = encoding::utf8;
-        for (const mark& m : marks) {
-            const bool begun = std::memcmp(raw, m.bytes, std::min(kept, m.length)) == 0;
-            if (begun && kept >= m.length) {
-                form = m.names;
-                kept -= m.length;
-                std::memmove(raw, raw + m.length, kept);
+        input_encoding = encoding::utf8;
+        for (const byte_order_mark& m : byte_order_marks) {
+            const bool begun = std::memcmp(undecoded, m.bytes, std::min(undecoded_length, m.length)) == 0;
+            if (begun && undecoded_length >= m.length) {
+                input_encoding = m.names;
+                undecoded_length -= m.length;
+                std::memmove(undecoded, undecoded + m.length, undecoded_length);
                 return;
             }
             if (begun && !ended)
-                form = encoding::unknown;
+                input_encoding = encoding::unknown;
         }
     }
-}
-
-// Writes `code`, a UTF-16 unit or a whole character, at `out` in UTF-8 and returns the
-// position after it. A lone surrogate is written as if it were a character: bytes that
-// name it, which no answer accepts, rather than a character nobody typed.
-char* encode(char32_t code, char* out)
-{
-    auto put = [&](unsigned value) { *out++ = static_cast<char>(value); };
-    if (code < 0x80) {
-        put(code);
-    } else if (code < 0x800) {
-        put(0xc0U | code >> 6U);
-        put(0x80U | (code & 0x3fU));
-    } else if (code < 0x10000) {
-        put(0xe0U | code >> 12U);
-        put(0x80U | (code >> 6U & 0x3fU));
-        put(0x80U | (code & 0x3fU));
-    } else {
-        put(0xf0U | code >> 18U);
-        put(0x80U | (code >> 12U & 0x3fU));
-        put(0x80U | (code >> 6U & 0x3fU));
-        put(0x80U | (code & 0x3fU));
-    }
-    return out;
-}
-
-// Writes the high surrogate held from the unit before, if there is one, at `out` as it
-// is, a lone half, and returns the position after it.
-char* channel::release(char* out)
-{
-    if (high != 0)
-        out = encode(high, out);
-    high = 0;
-    return out;
-}
-
-// Writes the UTF-16 unit `unit` at `out` in UTF-8 and returns the position after it: a
-// surrogate pair split between two units, or two reads, is joined; a high surrogate is
-// held until the unit after it comes.
-char* channel::widen(char32_t unit, char* out)
-{
-    if (high != 0 && unit >= 0xdc00 && unit <= 0xdfff) {
-        out = encode(0x10000 + ((high - 0xd800U) << 10U) + (unit - 0xdc00U), out);
-        high = 0;
-        return out;
-    }
-    out = release(out);
-    if (unit >= 0xd800 && unit <= 0xdbff) {
-        high = unit;
-        return out;
-    }
-    return encode(unit, out);
 }
 
 // Reads what the next read gives into the buffer as UTF-8, in the encoding that the
 // input's first bytes mark. A UTF-16 input that ends in the middle of a unit ends with
 // the byte 0xFF, which is no UTF-8, so that no answer takes the broken unit for text.
-bool channel::readbytes()
+bool channel::fill_from_bytes()
 {
-    if (form == encoding::unknown)
-        identify();
-    if (form == encoding::utf8) {
-        std::size_t got = kept;
-        std::memcpy(bytes, raw, kept);
-        kept = 0;
+    if (input_encoding == encoding::unknown)
+        settle_encoding();
+    if (input_encoding == encoding::utf8) {
+        std::size_t got = undecoded_length;
+        std::memcpy(utf8, undecoded, undecoded_length);
+        undecoded_length = 0;
         if (got == 0 && !ended)
-            got = fetch(bytes, size);
+            got = read_some(utf8, size);
         ended = ended || got == 0;
-        setg(bytes, bytes, bytes + got);
+        setg(utf8, utf8, utf8 + got);
         return got != 0;
     }
-    const bool big = form == encoding::utf16be;
-    char* out = bytes;
-    while (out == bytes && !ended) {
-        const std::size_t got = fetch(raw + kept, sizeof raw - kept);
+    const bool big = input_encoding == encoding::utf16be;
+    char* out = utf8;
+    while (out == utf8 && !ended) {
+        const std::size_t got = read_some(undecoded + undecoded_length, sizeof undecoded - undecoded_length);
         ended = got == 0;
-        const std::size_t whole = (kept + got) / 2 * 2;
+        const std::size_t whole = (undecoded_length + got) / 2 * 2;
         for (std::size_t i = 0; i != whole; i += 2) {
-            const auto first = static_cast<unsigned char>(raw[i]);
-            const auto second = static_cast<unsigned char>(raw[i + 1]);
-            out = widen(big ? first << 8U | second : second << 8U | first, out);
+            const auto first = static_cast<unsigned char>(undecoded[i]);
+            const auto second = static_cast<unsigned char>(undecoded[i + 1]);
+            out = from_utf16.convert(big ? first << 8U | second : second << 8U | first, out);
         }
-        kept = kept + got - whole;
-        std::memmove(raw, raw + whole, kept);
+        undecoded_length = undecoded_length + got - whole;
+        std::memmove(undecoded, undecoded + whole, undecoded_length);
     }
     if (ended) {
-        out = release(out);
-        if (kept != 0)
+        out = from_utf16.flush(out);
+        if (undecoded_length != 0)
             *out++ = '\xff';
-        kept = 0;
+        undecoded_length = 0;
     }
-    setg(bytes, bytes, out);
-    return out != bytes;
+    setg(utf8, utf8, out);
+    return out != utf8;
 }
 
 #ifdef _WIN32
@@ -884,33 +938,35 @@ channel::channel(int stream) : handle(GetStdHandle(handles[stream]))
               (stream != 0 && type == FILE_TYPE_CHAR && WriteConsoleW(handle, L"", 0, &written, nullptr) != 0);
     pipe = type == FILE_TYPE_PIPE;
     if (type != FILE_TYPE_PIPE && type != FILE_TYPE_DISK)
-        form = encoding::utf8;
-    setg(bytes, bytes, bytes);
-    setp(bytes, bytes + size);
+        input_encoding = encoding::utf8;
+    setg(utf8, utf8, utf8);
+    setp(utf8, utf8 + size);
 }
 
 const char* channel::fault() const { return *reason != '\0' ? reason : nullptr; }
 
 bool channel::fail(DWORD code)
 {
-    wchar_t text[256];
+    wchar_t message[message_units];
     const DWORD length = FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, code,
-                                        0, text, sizeof text / sizeof *text, nullptr);
-    const int written = length == 0 ? 0
-                                    : WideCharToMultiByte(CP_UTF8, 0, text, static_cast<int>(length), reason,
-                                                          sizeof reason - 1, nullptr, nullptr);
-    if (written == 0)
+                                        0, message, message_units, nullptr);
+    if (length == 0) {
         (void)std::snprintf(reason, sizeof reason, "system error %lu", static_cast<unsigned long>(code));
-    else
-        reason[written] = '\0';
+    } else {
+        utf16_to_utf8 to_utf8;
+        char* out = reason;
+        for (DWORD i = 0; i != length; ++i)
+            out = to_utf8.convert(message[i], out);
+        *to_utf8.flush(out) = '\0';
+    }
     for (std::size_t end = std::strlen(reason); end > 1 && std::strchr(" .\r\n", reason[end - 1]) != nullptr; --end)
         reason[end - 1] = '\0';
     return false;
 }
 
-bool channel::pull() { return console ? readconsole() : readfile(); }
+bool channel::fill() { return console ? fill_from_console() : fill_from_file(); }
 
-bool channel::push() { return console ? writeconsole() : writefile(); }
+bool channel::write_buffer() { return console ? write_to_console() : write_to_file(); }
 
 // Reads what the console gives, UTF-16, into the buffer as UTF-8. Enter ends a line
 // whatever the console's input mode: with line input it gives CR LF, without it CR
@@ -919,27 +975,27 @@ bool channel::push() { return console ? writeconsole() : writefile(); }
 // Ctrl-C or Ctrl-Break, which the console's own handler answers by ending the process;
 // it is not the end of input, and the console is read again after a pause, so that a
 // console that kept giving nothing would not keep the processor busy.
-bool channel::readconsole()
+bool channel::fill_from_console()
 {
     while (!ended) {
         DWORD count = 0;
-        if (ReadConsoleW(handle, units, most, &count, nullptr) == 0 && GetLastError() != ERROR_OPERATION_ABORTED)
+        if (ReadConsoleW(handle, utf16, console_read_units, &count, nullptr) == 0 && GetLastError() != ERROR_OPERATION_ABORTED)
             return fail(GetLastError());
         if (count == 0)
             Sleep(100);
-        char* out = bytes;
+        char* out = utf8;
         for (DWORD i = 0; i < count && !ended; ++i) {
-            const char32_t unit = units[i];
-            const bool linefeed = unit == L'\n' && afterreturn;  // the second half of CR LF
-            afterreturn = unit == L'\r';
+            const char32_t unit = utf16[i];
+            const bool linefeed = unit == L'\n' && after_cr;  // the second half of CR LF
+            after_cr = unit == L'\r';
             ended = unit == 0x1a;
             if (ended)
-                out = release(out);
+                out = from_utf16.flush(out);
             else if (!linefeed)
-                out = widen(afterreturn ? L'\n' : unit, out);
+                out = from_utf16.convert(after_cr ? L'\n' : unit, out);
         }
-        if (out != bytes) {
-            setg(bytes, bytes, out);
+        if (out != utf8) {
+            setg(utf8, utf8, out);
             return true;
         }
     }
@@ -948,9 +1004,9 @@ bool channel::readconsole()
 
 // Reads bytes from a pipe or a file into the buffer as UTF-8, up to a 0x1A byte, which
 // ends the input.
-bool channel::readfile()
+bool channel::fill_from_file()
 {
-    if (!readbytes())
+    if (!fill_from_bytes())
         return false;
     char* const end = std::find(gptr(), egptr(), '\x1a');
     ended = ended || end != egptr();
@@ -969,7 +1025,7 @@ bool channel::readfile()
 // its documentation): the next read waits for the writer. Where it cannot, the read of
 // no bytes was the end: so wine gives the end of a Linux pipe or FIFO, as a read of no
 // bytes for ever after, where PeekNamedPipe fails (ERROR_NOT_SUPPORTED).
-std::size_t channel::fetch(char* at, std::size_t wanted)
+std::size_t channel::read_some(char* at, std::size_t wanted)
 {
     for (;;) {
         DWORD got = 0;
@@ -986,7 +1042,7 @@ std::size_t channel::fetch(char* at, std::size_t wanted)
 // Writes the units from `p` to `end` with `call`, WriteFile or WriteConsoleW, in as many
 // calls as the system needs.
 template <class Unit, class Call>
-bool channel::writeall(const Unit* p, const Unit* end, Call call)
+bool channel::write_all(const Unit* p, const Unit* end, Call call)
 {
     while (p != end) {
         DWORD written = 0;
@@ -999,64 +1055,46 @@ bool channel::writeall(const Unit* p, const Unit* end, Call call)
     return true;
 }
 
-// How many bytes at the end of `text` begin a UTF-8 character that is not whole yet.
-std::size_t unfinished(const char* text, std::size_t length)
-{
-    for (std::size_t back = 1; back <= 3 && back <= length; ++back) {
-        const auto c = static_cast<unsigned char>(text[length - back]);
-        if ((c & 0xc0U) != 0x80U) {
-            const std::size_t needs = c >= 0xf0 ? 4 : c >= 0xe0 ? 3
-                                                  : c >= 0xc0   ? 2
-                                                                : 1;
-            return needs > back ? back : 0;
-        }
-    }
-    return 0;
-}
-
 // Writes what the buffer holds to the console in one call, as UTF-16 with CR LF line
-// ends; the bytes of a character not yet whole stay for the next time.
-bool channel::writeconsole()
+// ends; the bytes of a character not yet whole stay for the next time. Bytes that are no
+// UTF-8, and surrogates, are shown as U+FFFD, the replacement character.
+bool channel::write_to_console()
 {
-    const std::size_t length = static_cast<std::size_t>(pptr() - pbase());
-    const std::size_t held = unfinished(pbase(), length);
-    const char* const complete = pptr() - held;
-    wchar_t* out = units;
-    for (const char* p = pbase(); p != complete;) {
-        const char* const line = std::find(p, complete, '\n');
-        if (line != p) {
-            const int converted = MultiByteToWideChar(CP_UTF8, 0, p, static_cast<int>(line - p), out,
-                                                      static_cast<int>(units + room - out));
-            if (converted == 0)
-                return fail(GetLastError());
-            out += converted;
+    wchar_t* out = utf16;
+    const char* p = pbase();
+    while (p != pptr()) {
+        const char* const character = p;
+        const char32_t code = utf8_to_code(p, pptr());
+        if (code == cut_short) {
+            p = character;
+            break;
         }
-        if (line != complete) {
+        if (code == '\n')
             *out++ = L'\r';
-            *out++ = L'\n';
-        }
-        p = line == complete ? complete : line + 1;
+        const bool shown = code < malformed && (code < 0xd800 || code > 0xdfff);
+        out = code_to_utf16(shown ? code : 0xfffd, out);
     }
-    if (!writeall(static_cast<const wchar_t*>(units), static_cast<const wchar_t*>(out), WriteConsoleW))
+    if (!write_all(static_cast<const wchar_t*>(utf16), static_cast<const wchar_t*>(out), WriteConsoleW))
         return false;
-    std::memmove(bytes, complete, held);
-    setp(bytes, bytes + size);
+    const std::size_t held = static_cast<std::size_t>(pptr() - p);
+    std::memmove(utf8, p, held);
+    setp(utf8, utf8 + size);
     pbump(static_cast<int>(held));
     return true;
 }
 
 // Writes what the buffer holds to a pipe or a file in one call, each line feed as CR LF.
-bool channel::writefile()
+bool channel::write_to_file()
 {
-    char* out = lines;
+    char* out = crlf;
     for (const char* p = pbase(); p != pptr(); ++p) {
         if (*p == '\n')
             *out++ = '\r';
         *out++ = *p;
     }
-    if (!writeall(static_cast<const char*>(lines), static_cast<const char*>(out), WriteFile))
+    if (!write_all(static_cast<const char*>(crlf), static_cast<const char*>(out), WriteFile))
         return false;
-    setp(bytes, bytes + size);
+    setp(utf8, utf8 + size);
     return true;
 }
 
@@ -1065,9 +1103,9 @@ bool channel::writefile()
 channel::channel(int stream) : fd(stream)
 {
     if (stream == 0 && isatty(fd) != 0)
-        form = encoding::utf8;
-    setg(bytes, bytes, bytes);
-    setp(bytes, bytes + size);
+        input_encoding = encoding::utf8;
+    setg(utf8, utf8, utf8);
+    setp(utf8, utf8 + size);
 }
 
 const char* channel::fault() const { return error != 0 ? std::strerror(error) : nullptr; }
@@ -1094,11 +1132,11 @@ bool channel::again(short event)
     return false;
 }
 
-bool channel::pull() { return readbytes(); }
+bool channel::fill() { return fill_from_bytes(); }
 
 // Reads what one read(2) gives, up to `wanted` bytes, into `at`; 0 at the end of input, or
 // on failure, with the reason kept.
-std::size_t channel::fetch(char* at, std::size_t wanted)
+std::size_t channel::read_some(char* at, std::size_t wanted)
 {
     for (;;) {
         const ssize_t got = ::read(fd, at, wanted);
@@ -1110,7 +1148,7 @@ std::size_t channel::fetch(char* at, std::size_t wanted)
 }
 
 // Writes what the buffer holds with write(2): one call, unless the system takes less.
-bool channel::push()
+bool channel::write_buffer()
 {
     for (const char* p = pbase(); p != pptr();) {
         const ssize_t put = ::write(fd, p, static_cast<std::size_t>(pptr() - p));
@@ -1123,7 +1161,7 @@ bool channel::push()
             return false;
         }
     }
-    setp(bytes, bytes + size);
+    setp(utf8, utf8 + size);
     return true;
 }
 
@@ -1182,7 +1220,7 @@ int main()
             testlist.insert();
             break;
         case 2:
-            ask("Please insert number of student for delete : ", no);
+            ask("Please insert number of student for delete : ", take_number, no);
             testlist.del(no);
             break;
         case 3:
