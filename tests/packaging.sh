@@ -28,15 +28,13 @@ needs() {
 # copy of what packaging reads whose changelog is headed with that release, today.
 releasable() {
   local version
-  version=$(sed -n 's/^project(roster VERSION \([0-9.]*\) .*/\1/p' "${source:?}/CMakeLists.txt")
-  if grep -qE "^## $version \([0-9]{4}-[0-9]{2}-[0-9]{2}\)\$" <<< "$(grep -m1 '^## ' "$source/CHANGELOG.md")"; then
-    return
-  fi
+  [ -z "$(cmake -D FACT=released -P "${source:?}/package/version.cmake")" ] || return 0
+  version=$(cmake -D FACT=version -P "$source/package/version.cmake")
   mkdir "$work/released"
   cp -R "$source/CMakeLists.txt" "$source/CHANGELOG.md" "$source/LICENSE" "$source/README.md" "$source/src" \
     "$source/man" "$source/package" "$work/released/"
   sed -i "0,/^## .*\$/s//## $version ($(date -u +%F))/" "$work/released/CHANGELOG.md"
-  echo "packaged from a copy whose CHANGELOG.md is headed \"$(grep -m1 '^## ' "$work/released/CHANGELOG.md")\""
+  echo "packaged from a copy whose CHANGELOG.md is headed \"$(cmake -D FACT=newest -P "$work/released/package/version.cmake")\""
   source=$work/released
 }
 

@@ -14,20 +14,22 @@ work=$(mktemp -d "${TMPDIR:-/tmp}/roster-version-XXXXXX")
 trap 'rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*"; exit 1; }
 
-version=$(sed -n 's/^project(roster VERSION \([0-9.]*\) .*/\1/p' "$source/CMakeLists.txt")
-[ -n "$version" ] || fail "found no version in project()"
-newest=$(grep -m1 '^## ' "$source/CHANGELOG.md")
+# The version and the newest entry's heading, and that entry's date when it releases
+# the version.
+fact() { cmake -D FACT="$1" -P "$source/package/version.cmake"; }
+version=$(fact version) || fail "found no version in project()"
+newest=$(fact newest)
 unreleased=no
 if [ "$newest" = "## Unreleased" ] && [ "${ROSTER_RELEASE:-}" != 1 ]; then
   unreleased=yes
-elif ! [[ "$newest" =~ ^"## $version ("[0-9]{4}-[0-9]{2}-[0-9]{2}")"$ ]]; then
+elif [ -z "$(fact released)" ]; then
   fail "CHANGELOG.md's newest entry is \"$newest\", not \"## $version (YYYY-MM-DD)\": add the release's entry at the top"
 fi
 
 mkdir "$work/src"
 cp -R "$source/CMakeLists.txt" "$source/CHANGELOG.md" "$source/LICENSE" "$source/src" "$source/man" "$source/package" "$work/src/"
 sed -i '0,/^## /s/^## .*$/## Unreleased\n\n- A change not released yet.\n\n&/' "$work/src/CHANGELOG.md"
-[ "$(grep -m1 '^## ' "$work/src/CHANGELOG.md")" = "## Unreleased" ] || fail "could not head the changelog with ## Unreleased"
+[ "$(cmake -D FACT=newest -P "$work/src/package/version.cmake")" = "## Unreleased" ] || fail "could not head the changelog with ## Unreleased"
 { cmake -S "$work/src" -B "$work/build" -DBUILD_TESTING=OFF && cmake --build "$work/build"; } > "$work/log" 2>&1 ||
   fail "configuring or building stopped on a changelog headed ## Unreleased:"$'\n'"$(cat "$work/log")"
 if (cd "$work/build" && cpack -G TGZ) > "$work/cpack.log" 2>&1; then
