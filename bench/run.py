@@ -43,9 +43,9 @@ def session(n, path):
     """Writes the session for n students to path.
 
     Every answer is one that roster takes, as its readers of answers in src/main.cpp
-    (the `take` overloads) set them: a name of one word that fits its field (`namefield`,
-    with its ending), a student number in the range of int, an average that is a finite
-    number. A reader narrowed there must find its range here too; the benchmark's first
+    set them: a name of one word that fits its field (`take_name`, `namefield` with its
+    ending), a student number in the range of int (`take_number`), an average that is
+    a finite number (`take_average`). A reader narrowed there must find its range here too; the benchmark's first
     check, that the C program writes the same bytes as roster, stops at a refusal.
     """
     with open(path, "w") as f:
