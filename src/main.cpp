@@ -4,6 +4,8 @@
 // The file reads from the roster down:
 // - The roster: the records (`stud`), the roster list (`linklist`), what each choice of
 //   the menu does with them, and the menu.
+// - UTF-8: the one place where text is decoded and encoded, for the names' checks and
+//   for the UTF-16 of a Windows console and of files saved as UTF-16.
 // - Reading answers: every answer typed goes through one routine, which refuses a wrong
 //   one and asks again; what a name, a whole number and an average may be.
 // - How the run ends: the end of input, choice 5, and trouble, decided in one place.
