@@ -364,19 +364,22 @@ std::size_t readanswer(std::streambuf& in, char (&word)[longest + 1])
     return length;
 }
 
-// Drops what is left of the line being read, its line feed included.
+// Drops what is left of the line being read, up to its end: a line feed, or a carriage
+// return, which is all that Enter sends at a terminal in raw mode. The line feed of a CR
+// LF is then the next blank, which the next answer skips; nothing waits for it.
 void skipline(std::streambuf& in)
 {
     for (int c = in.sgetc(); c != eof; c = in.sgetc()) {
         in.sbumpc();
-        if (c == '\n')
+        if (c == '\n' || c == '\r')
             return;
     }
 }
 
 // Reads one answer, once everything written so far is on screen, and gives it to
 // `check`, which stores it and gives null when it is acceptable, or else says why not.
-// True for an accepted answer; false after refusing it with what `check` said.
+// True for an accepted answer; false after refusing it with what `check` said, at once,
+// and dropping the rest of its line.
 template <class Check>
 bool take_answer(Check check)
 {
@@ -387,8 +390,8 @@ bool take_answer(Check check)
     const char* refusal = check(word, length);
     if (refusal == nullptr)
         return true;
-    skipline(in);
     std::cout << refusal << lineend;
+    skipline(in);
     return false;
 }
 

@@ -26,10 +26,10 @@ const std::string& NUMBER = text::number;
 const std::string& AVE = text::average;
 const std::string& I = text::insert;
 
-const std::string BAD_WHOLE = "\n Please type a whole number from -2147483648 to 2147483647.\n";
-const std::string BAD_AVE = "\n Please type a number such as 17.5 for the average.\n";
+const std::string& BAD_WHOLE = text::refused_number;
+const std::string& BAD_AVE = text::refused_average;
 const std::string& BAD_CHOICE = text::refused_choice;
-const std::string LONG_NAME = "\n Please type a shorter name: at most 19 Latin letters, fewer accented or non-Latin ones.\n";
+const std::string& LONG_NAME = text::refused_long_name;
 const std::string NOT_UTF8 = "\n Please type the name in UTF-8: the terminal must be set to UTF-8.\n";
 const std::string END = "\n";
 const std::string ZOE = "\xce\x96\xcf\x89\xce\xae";  // a Greek name, three letters in six bytes
@@ -275,27 +275,43 @@ const transcript answers[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Answers, Transcript, testing::ValuesIn(answers), cases::named<transcript>);
+INSTANTIATE_TEST_SUITE_P(Answers, LineEnds, testing::ValuesIn(answers), cases::named<transcript>);
 
 // Answers a megabyte long, at every question: each is refused once, as any answer too
-// long to be read whole, and the good answers after it are taken.
-const std::string DIGITS(1 << 20, '9');
-const std::string LETTERS(1 << 20, 'x');
-const std::string BYTES(1 << 20, '\xff');
-const std::string NULS(1 << 20, '\0');
-const std::string ANN = "Ann / 7 // 1\n";
-const transcript megabytes[] = {
-    {"ChoiceOfDigits", DIGITS + "\n3\n5\n", M + BAD_CHOICE + M + text::none + M},
-    {"ChoiceOfLetters", LETTERS + "\n3\n5\n", M + BAD_CHOICE + M + text::none + M},
-    {"ChoiceOfNulBytes", NULS + "\n3\n5\n", M + BAD_CHOICE + M + text::none + M},
-    {"NameOfLetters", "1\n" + LETTERS + "\nAnn 7 1\n3\n5\n", M + NAME + LONG_NAME + I + M + ANN + M},
-    {"NameOfBytesNotUtf8", "1\n" + BYTES + "\nAnn 7 1\n3\n5\n", M + NAME + LONG_NAME + I + M + ANN + M},
-    {"NumberOfDigits", "1 Ann " + DIGITS + "\n7 1\n3\n5\n", M + NAME + NUMBER + BAD_WHOLE + NUMBER + AVE + M + ANN + M},
-    {"AverageOfDigits", "1 Ann 7 " + DIGITS + "\n1\n3\n5\n", M + I + BAD_AVE + AVE + M + ANN + M},
-    {"AverageOfDecimalDigits", "1 Ann 7 0." + DIGITS + "\n1\n3\n5\n", M + I + BAD_AVE + AVE + M + ANN + M},
-    {"RemovalOfDigits", "2 " + DIGITS + "\n7\n3\n5\n", M + D + BAD_WHOLE + D + M + text::none + M},
+// long to be read whole, and the good answers after it are taken. A row's input is
+// `before`, a megabyte of `filler`, then `after`, made only when the row runs.
+struct megabyte {
+    const char* name;
+    std::string before;
+    char filler;
+    std::string after;
+    std::string output;
 };
 
-INSTANTIATE_TEST_SUITE_P(Megabyte, Transcript, testing::ValuesIn(megabytes), cases::named<transcript>);
+class Megabyte : public testing::TestWithParam<megabyte> {};
+
+TEST_P(Megabyte, IsRefusedOnceAndTheAnswersAfterItTaken)
+{
+    const megabyte& m = GetParam();
+    const session s = run(m.before + std::string(std::size_t{1} << 20U, m.filler) + m.after, expecting(m.output));
+    ASSERT_TRUE(ends(s, 1));
+    EXPECT_EQ(s.out, m.output);
+}
+
+const std::string ANN = "Ann / 7 // 1\n";
+const megabyte megabytes[] = {
+    {"ChoiceOfDigits", "", '9', "\n3\n5\n", M + BAD_CHOICE + M + text::none + M},
+    {"ChoiceOfLetters", "", 'x', "\n3\n5\n", M + BAD_CHOICE + M + text::none + M},
+    {"ChoiceOfNulBytes", "", '\0', "\n3\n5\n", M + BAD_CHOICE + M + text::none + M},
+    {"NameOfLetters", "1\n", 'x', "\nAnn 7 1\n3\n5\n", M + NAME + LONG_NAME + I + M + ANN + M},
+    {"NameOfBytesNotUtf8", "1\n", '\xff', "\nAnn 7 1\n3\n5\n", M + NAME + LONG_NAME + I + M + ANN + M},
+    {"NumberOfDigits", "1 Ann ", '9', "\n7 1\n3\n5\n", M + NAME + NUMBER + BAD_WHOLE + NUMBER + AVE + M + ANN + M},
+    {"AverageOfDigits", "1 Ann 7 ", '9', "\n1\n3\n5\n", M + I + BAD_AVE + AVE + M + ANN + M},
+    {"AverageOfDecimalDigits", "1 Ann 7 0.", '9', "\n1\n3\n5\n", M + I + BAD_AVE + AVE + M + ANN + M},
+    {"RemovalOfDigits", "2 ", '9', "\n7\n3\n5\n", M + D + BAD_WHOLE + D + M + text::none + M},
+};
+
+INSTANTIATE_TEST_SUITE_P(Answers, Megabyte, testing::ValuesIn(megabytes), cases::named<megabyte>);
 
 // What a trouble case changes in the child before roster starts.
 void output_closed() { close(1); }

@@ -55,5 +55,6 @@ const transcript dialogue[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Dialogue, Transcript, testing::ValuesIn(dialogue), cases::named<transcript>);
+INSTANTIATE_TEST_SUITE_P(Dialogue, LineEnds, testing::ValuesIn(dialogue), cases::named<transcript>);
 
 }  // namespace

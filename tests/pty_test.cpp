@@ -11,13 +11,13 @@
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
-#include <initializer_list>
 #include <poll.h>
 #include <string>
 #include <sys/wait.h>
 #include <termios.h>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -152,7 +152,7 @@ protected:
 
     // Takes the steps in turn: waits up to `seconds` for each prompt, as `shows` does,
     // then types its line.
-    testing::AssertionResult walks(std::initializer_list<step> steps, int seconds = 5)
+    testing::AssertionResult walks(const std::vector<step>& steps, int seconds = 5)
     {
         for (const step& s : steps) {
             if (!shows(s.prompt, seconds))
@@ -270,6 +270,44 @@ TEST_F(Terminal, CtrlDAtTheStartOfALineEndsTheInput)
     EXPECT_EQ(ends(), 1);
     EXPECT_EQ(screen.substr(screen.size() - 2), "\r\n") << "the line was not ended";
 }
+
+// A session typed on a terminal in raw mode, as serial consoles, socat and expect-style
+// drivers leave it: Enter sends CR alone.
+struct rawsession {
+    const char* name;
+    std::vector<step> steps;
+};
+
+const rawsession rawsessions[] = {
+    {"RefusedChoice",
+     {{choose, "x\r"}, {text::refused_choice.substr(1, text::refused_choice.size() - 2), ""}, {choose, "3\r"}, {text::none, ""}, {choose, "5\r"}, {"", ""}}},
+    {"RefusedName",
+     {{choose, "1\r"},
+      {text::name.substr(1), "Ann\x01\r"},
+      {"U+0001", ""},
+      {text::name.substr(1), "Bob\r"},
+      {text::number.substr(1), "7\r"},
+      {text::average.substr(1), "1\r"},
+      {choose, "3\r"},
+      {"Bob / 7 // 1", ""},
+      {choose, "5\r"},
+      {"", ""}}},
+};
+
+class RawTerminal : public Terminal, public testing::WithParamInterface<rawsession> {};
+
+// Enter ends an answer there, and a refused answer's line: the refusal and the question
+// come again at once, and what is typed next is the next answer.
+TEST_P(RawTerminal, EnterEndsTheAnswerAndARefusedLine)
+{
+    if (windows(roster_path()))
+        GTEST_SKIP() << "the Windows build is typed on in a console, below";
+    ASSERT_NO_FATAL_FAILURE(start(roster_launcher(), true));
+    ASSERT_TRUE(walks(GetParam().steps));
+    EXPECT_EQ(ends(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Terminal, RawTerminal, testing::ValuesIn(rawsessions), cases::named<rawsession>);
 
 // A first answer typed at a terminal, which is never a byte order mark.
 struct first {

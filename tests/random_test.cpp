@@ -1,6 +1,7 @@
-// Seeded random sessions: well-formed ones checked against a small model of the roster
-// (a vector of records in order of entry and the listing rules, written independently
-// of the program), and damaged ones that must still end by themselves with status 1.
+// Seeded random sessions: well-formed ones, with now and then a wrong answer that is
+// refused, checked against a small model of the roster (a vector of records in order of
+// entry and the listing rules, written independently of the program), and damaged ones
+// that must still end by themselves with status 1. Lines end at LF, CR or CR LF.
 #include "session.hpp"
 
 #include <gtest/gtest.h>
@@ -27,6 +28,28 @@ std::string listed(const record& r)
     return r.name + " / " + std::to_string(r.number) + " // " + std::string(ave, static_cast<std::size_t>(length)) + "\n";
 }
 
+// A wrong answer, and the refusal that it gets.
+struct wrong {
+    std::string answer;
+    std::string refusal;
+};
+
+// Wrong answers to each kind of question.
+const wrong choices[] = {{"x", text::refused_choice}, {"3x", text::refused_choice}, {"2147483648", text::refused_choice}, {"-", text::refused_choice}, {"1.5", text::refused_choice}, {"+-1", text::refused_choice}};
+const wrong names[] = {{"abcdefghijklmnopqrst", text::refused_long_name},
+                       {"Ann\x01", "\n Please type the name without U+0001, a control character.\n"},
+                       {"Bob\xc2\xa0", "\n Please type the name without U+00A0, a space.\n"}};
+const wrong numbers[] = {{"x7", text::refused_number},
+                         {"1e5", text::refused_number},
+                         {"99999999999", text::refused_number},
+                         {"7.5", text::refused_number},
+                         {"--1", text::refused_number}};
+const wrong averages[] = {{"abc", text::refused_average},
+                          {"1e999", text::refused_average},
+                          {"17,5", text::refused_average},
+                          {"nan", text::refused_average},
+                          {".", text::refused_average}};
+
 // Builds one random session and the output the model expects from it.
 struct generator {
     std::mt19937 rng;
@@ -37,11 +60,35 @@ struct generator {
 
     int pick(int low, int high) { return std::uniform_int_distribution<int>(low, high)(rng); }
 
+    // A line end: LF, CR or CR LF.
+    std::string lineend()
+    {
+        static const char* const ends[] = {"\n", "\r", "\r\n"};
+        return ends[pick(0, 2)];
+    }
+
     // Blanks between answers: a line end, a space, or both with tabs.
     std::string gap()
     {
-        static const char* const gaps[] = {"\n", "\n", " ", "\t", " \n  ", "\n\n"};
-        return gaps[pick(0, 5)];
+        static const char* const gaps[] = {" ", "\t", " \n  ", "\r\n\r\n", "\n\n", "\r\r"};
+        const int kind = pick(0, 8);
+        return kind < 6 ? gaps[kind] : lineend();
+    }
+
+    // Answers `right` to the question that `prompt` asks; one time in eight a wrong answer
+    // of `wrongs` comes first, with more words after it on its line: it is refused, its
+    // line dropped, and the question asked again.
+    template <std::size_t count>
+    void answer(const std::string& prompt, const std::string& right, const wrong (&wrongs)[count])
+    {
+        static const char* const rests[] = {"", " 5", "\t1 Ann 7 1", " 3 3 3"};
+        output += prompt;
+        if (pick(0, 7) == 0) {
+            const wrong& w = wrongs[pick(0, static_cast<int>(count) - 1)];
+            input += w.answer + rests[pick(0, 3)] + lineend();
+            output += w.refusal + prompt;
+        }
+        input += right + gap();
     }
 
     std::string name()
@@ -72,15 +119,17 @@ struct generator {
 
     void step()
     {
-        output += text::menu;
+        const auto choose = [&](int choice) { answer(text::menu, std::to_string(choice), choices); };
         switch (pick(0, 9)) {
         case 0:
         case 1:
         case 2:
         case 3: {
             record r{name(), number(), average()};
-            input += "1" + gap() + r.name + gap() + std::to_string(r.number) + gap() + r.average + gap();
-            output += text::insert;
+            choose(1);
+            answer(text::name, r.name, names);
+            answer(text::number, std::to_string(r.number), numbers);
+            answer(text::average, r.average, averages);
             roster.push_back(r);
             break;
         }
@@ -88,8 +137,8 @@ struct generator {
         case 5:
         case 6: {
             int no = number();
-            input += "2" + gap() + std::to_string(no) + gap();
-            output += text::remove;
+            choose(2);
+            answer(text::remove, std::to_string(no), numbers);
             auto it = std::find_if(roster.begin(), roster.end(), [no](const record& r) { return r.number == no; });
             if (it != roster.end())
                 roster.erase(it);
@@ -99,7 +148,7 @@ struct generator {
         }
         case 7:
         case 8:
-            input += "3" + gap();
+            choose(3);
             if (roster.empty())
                 output += text::none;
             for (const record& r : roster)
@@ -107,7 +156,7 @@ struct generator {
             break;
         default: {
             static const int ignored[] = {0, 4, 6, 7, -1, 42, 2147483647};
-            input += std::to_string(ignored[pick(0, 6)]) + gap();
+            choose(ignored[pick(0, 6)]);
         }
         }
     }

@@ -331,3 +331,23 @@ TEST_P(Transcript, GivesExactlyItsOutputAndStatusOne)
     ASSERT_TRUE(ends(s, 1));
     EXPECT_EQ(s.out, t.output);
 }
+
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(LineEnds);
+
+TEST_P(LineEnds, AtCROrCRLFGiveTheBytesOfLineFeeds)
+{
+    const transcript& t = GetParam();
+    for (const char* end : {"\r", "\r\n"}) {
+        std::string input;
+        for (const char c : t.input)
+            input += c == '\n' ? std::string(end) : std::string(1, c);
+        for (const auto& [from, kind] : {std::pair{source::pipe, "through a pipe"}, std::pair{source::file, "from a file"}}) {
+            setup how = expecting(t.output);
+            how.from = from;
+            const session s = run(input, how);
+            const std::string where = std::string("lines ended by ") + (end[1] != '\0' ? "CR LF " : "CR ") + kind;
+            ASSERT_TRUE(ends(s, 1)) << where;
+            EXPECT_EQ(s.out, t.output) << where;
+        }
+    }
+}

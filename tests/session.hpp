@@ -119,6 +119,10 @@ inline const std::string remove = "Please insert number of student for delete : 
 inline const std::string none = " Do not find any student!";                   // listing an empty roster
 inline const std::string missing = "\n The number student is not here!";       // removing a number nobody has
 inline const std::string refused_choice = "\n Please choose 1, 2, 3 or 5.\n";  // a choice refused, its line ended
+inline const std::string refused_number = "\n Please type a whole number from -2147483648 to 2147483647.\n";
+inline const std::string refused_average = "\n Please type a number such as 17.5 for the average.\n";
+inline const std::string refused_long_name =
+    "\n Please type a shorter name: at most 19 Latin letters, fewer accented or non-Latin ones.\n";
 }  // namespace text
 
 // The rows of the tables of cases. Every row type has a `name`, which names its rows in
@@ -152,3 +156,8 @@ using cases::transcript;
 
 // Runs the rows of a table given to INSTANTIATE_TEST_SUITE_P(..., Transcript, ...).
 class Transcript : public testing::TestWithParam<transcript> {};
+
+// Runs the rows of a table given to INSTANTIATE_TEST_SUITE_P(..., LineEnds, ...) again
+// with each line feed of their input turned into CR, then into CR LF: either ends a
+// line as a line feed does, through a pipe and from a file alike.
+class LineEnds : public testing::TestWithParam<transcript> {};
