@@ -19,50 +19,51 @@
 # machine finds less in the same time, but what it finds is judged the same way: every
 # input that afl-fuzz kept as a crash or a hang is run again on its own, and fails the
 # run only when it crashes or still runs after 10 seconds. However the run ends (its
-# time up, a finding, Ctrl-C), it leaves no process behind: not afl-fuzz, nor a fork
-# server or a stopped child of one.
-# Needs Debian's afl++, clang, libc++-dev, libc++abi-dev, cmake and g++.
+# time up, a finding, Ctrl-C, SIGTERM or SIGHUP, even SIGKILL), it leaves no process
+# behind: not afl-fuzz, nor a fork server or a stopped child of one.
+# Needs Debian's afl++, clang, libc++-dev, libc++abi-dev, cmake and g++, and a PID
+# namespace (util-linux's unshare; for an ordinary account, user namespaces, which
+# Debian allows).
 set -euo pipefail
+
+# The campaign runs in a PID namespace of its own, whose first process is the script
+# itself run again (ROSTER_FUZZ_IN=campaign). When that process ends, the kernel ends
+# every other process of the namespace, stopped ones too, before the process can be
+# waited for: so nothing the campaign started can outlive it, at whatever moment it was
+# interrupted, which no search of /proc for its processes could promise (afl-fuzz's fork
+# servers run in sessions of their own, and can be between a fork and an exec when the
+# search looks). The script's own process stays outside, as the namespace's first
+# process's parent: `unshare --pid` without --fork puts only its children in the new
+# namespace, so this shell must start the campaign before it forks anything else. A
+# signal that ends the script ends the campaign with SIGKILL, the one signal that the
+# first process of a namespace cannot ignore, and the campaign is started with a parent
+# death signal, so that it ends even when the script is killed outright.
+case ${ROSTER_FUZZ_IN:-} in
+  "")
+    as=()
+    [ "$(id -u)" -eq 0 ] || as=(--user --map-root-user)
+    why=$(unshare "${as[@]}" --pid --fork true 2>&1) ||
+      { echo "fuzz: cannot give the campaign a PID namespace of its own: $why" >&2; exit 2; }
+    ROSTER_FUZZ_IN=outside exec unshare "${as[@]}" --pid -- "$BASH" "$0" "$@"
+    ;;
+  outside)
+    trap '{ kill -KILL "$!" || true; wait; } 2> /dev/null; exit 130' INT
+    trap '{ kill -KILL "$!" || true; wait; } 2> /dev/null; exit 143' TERM
+    trap '{ kill -KILL "$!" || true; wait; } 2> /dev/null; exit 129' HUP
+    ROSTER_FUZZ_IN=campaign setpriv --pdeathsig KILL -- "$BASH" "$0" "$@" &
+    status=0
+    wait "$!" || status=$?
+    exit "$status"
+    ;;
+esac
+trap 'exit 130' INT
+trap 'exit 143' TERM
+trap 'exit 129' HUP
+
 cd "$(dirname "$0")/.."
 seconds=${1:-120}
 out=${ROSTER_FUZZ_OUT:-build-fuzz}
 mkdir -p "$out"
-here=$(cd "$out" && pwd -P)
-
-fuzzers=()  # the afl-fuzz instances, waited for in turn
-# Ends the afl-fuzz instances, then every process that still runs one of the programs
-# built in $out, or was started to run one, until none is left on two looks half a
-# second apart: afl-fuzz can leave behind a child of its fork server, stopped between
-# two inputs as the harness stops itself, or one it had forked for a fork server but
-# had not yet started the program in. The instances are found as this script's
-# children, not only by their numbers: an interruption can come between the start of
-# one and the line that records its number.
-stop() {
-  local proc exe command found clean=0
-  pkill -TERM -P $$ 2> /dev/null || true
-  wait 2> /dev/null || true
-  for _ in $(seq 20); do
-    found=0
-    for proc in /proc/[0-9]*; do
-      exe=$(readlink "$proc/exe" 2> /dev/null) || continue
-      command=$(tr '\0' ' ' < "$proc/cmdline" 2> /dev/null) || continue
-      [[ "$exe" == "$here"/* || "$command" == *"$out/"* ]] || continue
-      kill -KILL "${proc#/proc/}" 2> /dev/null || true
-      found=1
-    done
-    if [ "$found" -eq 0 ]; then
-      clean=$((clean + 1))
-      [ "$clean" -lt 2 ] || return 0
-    else
-      clean=0
-    fi
-    sleep 0.5
-  done
-  echo "fuzz: could not end every process that runs a program of $out" >&2
-}
-trap stop EXIT
-trap 'exit 130' INT
-trap 'exit 143' TERM
 
 # Configures and builds the target $2 alone in $out/$1 with the cmake arguments that
 # follow; the log is shown only when the build fails.
@@ -108,6 +109,7 @@ rate() {
     { tail -30 "$out/rate-$1.log"; echo "fuzz: afl-fuzz could not run $2" >&2; exit 2; }
   sed -n 's/^execs_per_sec *: *//p' "$out/rate-$1/default/fuzzer_stats"
 }
+echo "fuzz: five seconds of afl-fuzz on each of two programs, to compare their rates"
 inprocess=$(rate harness "$out/harness/roster_fuzz")
 forked=$(rate forked "$out/afl/roster")
 echo "fuzz: inputs a second over five seconds on one core: $inprocess in process," \
@@ -119,6 +121,7 @@ rm -rf "$findings"
 # The main instance also runs the deterministic stages (every dictionary token at every
 # place, among others) and CmpLog, which solves comparisons; the second only mutates at
 # random. Each has its own fixed seed.
+fuzzers=()  # the afl-fuzz instances, waited for in turn
 afl-fuzz -M main -D -s 1 -V "$seconds" "${common[@]}" -o "$findings" -c "$out/harness-cmplog/roster_fuzz" -- "$out/harness/roster_fuzz" \
   > "$out/afl-fuzz-main.log" 2>&1 &
 fuzzers+=($!)
