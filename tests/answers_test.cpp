@@ -30,7 +30,7 @@ const std::string& BAD_WHOLE = text::refused_number;
 const std::string& BAD_AVE = text::refused_average;
 const std::string& BAD_CHOICE = text::refused_choice;
 const std::string& LONG_NAME = text::refused_long_name;
-const std::string NOT_UTF8 = "\n Please type the name in UTF-8: the terminal must be set to UTF-8.\n";
+const std::string& NOT_UTF8 = text::refused_not_utf8;
 const std::string END = "\n";
 const std::string ZOE = "\xce\x96\xcf\x89\xce\xae";  // a Greek name, three letters in six bytes
 

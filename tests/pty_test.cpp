@@ -271,43 +271,111 @@ TEST_F(Terminal, CtrlDAtTheStartOfALineEndsTheInput)
     EXPECT_EQ(screen.substr(screen.size() - 2), "\r\n") << "the line was not ended";
 }
 
-// A session typed on a terminal in raw mode, as serial consoles, socat and expect-style
-// drivers leave it: Enter sends CR alone.
-struct rawsession {
+// How a terminal is set while a session is typed on it.
+enum class mode {
+    raw,             // as serial consoles, socat and expect-style drivers leave it: Enter sends CR alone
+    canonical,       // lines edited by the terminal, Backspace erasing one byte
+    canonical_utf8,  // the same with iutf8, Backspace erasing one UTF-8 character
+};
+
+// A session typed on a terminal set as `how`.
+struct modesession {
     const char* name;
+    mode how;
     std::vector<step> steps;
 };
 
-const rawsession rawsessions[] = {
-    {"RefusedChoice",
-     {{choose, "x\r"}, {text::refused_choice.substr(1, text::refused_choice.size() - 2), ""}, {choose, "3\r"}, {text::none, ""}, {choose, "5\r"}, {"", ""}}},
-    {"RefusedName",
+// A refusal as a terminal shows it, without the line feeds around it.
+std::string shown(const std::string& refusal) { return refusal.substr(1, refusal.size() - 2); }
+const std::string erase = "\x7f";                   // Backspace, as the terminal is set for it below
+const std::string zoe = "Zo\xc3\xab";               // Zoë, ë in two bytes
+const std::string ask_name = text::name.substr(1);  // the prompts, without the line feed before them
+const std::string ask_number = text::number.substr(1);
+const std::string ask_average = text::average.substr(1);
+
+const modesession modesessions[] = {
+    // Enter ends an answer, and a refused answer's line: the refusal comes as soon as the
+    // answer ends, the question again with the line, and what is typed next is the next
+    // answer.
+    {"RawRefusedChoice",
+     mode::raw,
+     {{choose, "x\r"}, {shown(text::refused_choice), ""}, {choose, "3\r"}, {text::none, ""}, {choose, "5\r"}, {"", ""}}},
+    {"RawRefusalBeforeTheRestOfItsLine",
+     mode::raw,
+     {{choose, "x "}, {shown(text::refused_choice), "y\r"}, {choose, "3\r"}, {text::none, ""}, {choose, "5\r"}, {"", ""}}},
+    {"RawRefusedName",
+     mode::raw,
      {{choose, "1\r"},
-      {text::name.substr(1), "Ann\x01\r"},
+      {ask_name, "Ann\x01\r"},
       {"U+0001", ""},
-      {text::name.substr(1), "Bob\r"},
-      {text::number.substr(1), "7\r"},
-      {text::average.substr(1), "1\r"},
+      {ask_name, "Bob\r"},
+      {ask_number, "7\r"},
+      {ask_average, "1\r"},
       {choose, "3\r"},
       {"Bob / 7 // 1", ""},
       {choose, "5\r"},
       {"", ""}}},
+    // Backspace after a letter of two bytes erases both with iutf8, one without it.
+    {"BackspaceWithIutf8",
+     mode::canonical_utf8,
+     {{choose, "1\n"},
+      {ask_name, zoe + erase + "\n"},
+      {ask_number, "7\n"},
+      {ask_average, "1\n"},
+      {choose, "3\n"},
+      {"Zo / 7 // 1", ""},
+      {choose, "5\n"},
+      {"", ""}}},
+    {"BackspaceWithoutIutf8",
+     mode::canonical,
+     {{choose, "1\n"},
+      {ask_name, zoe + erase + "\n"},
+      {shown(text::refused_not_utf8), ""},
+      {ask_name, "Zo 7 1\n"},
+      {choose, "3\n"},
+      {"Zo / 7 // 1", ""},
+      {choose, "5\n"},
+      {"", ""}}},
 };
 
-class RawTerminal : public Terminal, public testing::WithParamInterface<rawsession> {};
+class TerminalMode : public Terminal, public testing::WithParamInterface<modesession> {};
 
-// Enter ends an answer there, and a refused answer's line: the refusal and the question
-// come again at once, and what is typed next is the next answer.
-TEST_P(RawTerminal, EnterEndsTheAnswerAndARefusedLine)
+TEST_P(TerminalMode, GivesTheSessionAsTyped)
 {
     if (windows(roster_path()))
         GTEST_SKIP() << "the Windows build is typed on in a console, below";
-    ASSERT_NO_FATAL_FAILURE(start(roster_launcher(), true));
-    ASSERT_TRUE(walks(GetParam().steps));
+    const modesession& m = GetParam();
+    ASSERT_NO_FATAL_FAILURE(start(roster_launcher(), m.how == mode::raw));
+    if (m.how != mode::raw) {
+        termios modes{};
+        ASSERT_EQ(tcgetattr(master, &modes), 0);
+        modes.c_cc[VERASE] = erase[0];
+        modes.c_iflag = m.how == mode::canonical_utf8 ? modes.c_iflag | IUTF8 : modes.c_iflag & ~tcflag_t{IUTF8};
+        ASSERT_EQ(tcsetattr(master, TCSANOW, &modes), 0);
+    }
+    ASSERT_TRUE(walks(m.steps));
     EXPECT_EQ(ends(), 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Terminal, RawTerminal, testing::ValuesIn(rawsessions), cases::named<rawsession>);
+INSTANTIATE_TEST_SUITE_P(Terminal, TerminalMode, testing::ValuesIn(modesessions), cases::named<modesession>);
+
+// On Linux a terminal in its normal mode holds at most 4,095 bytes of a line, its line
+// end aside: a line of that length is read whole, and what is typed beyond it is lost
+// before roster can read it (here the choice 5, so the run goes on).
+TEST_F(Terminal, HoldsAtMost4095BytesOfALineOnLinux)
+{
+    if (windows(roster_path()))
+        GTEST_SKIP() << "the Windows build is typed on in a console, below";
+#ifndef __linux__
+    GTEST_SKIP() << "the limit of 4,095 bytes is Linux's; another system's terminal has its own";
+#endif
+    ASSERT_NO_FATAL_FAILURE(start(roster_launcher()));
+    ASSERT_TRUE(walks({{choose, std::string(4094, ' ') + "3\n"},
+                       {text::none, std::string(4095, ' ') + "5\n3\n"},
+                       {text::none, "5\n"},
+                       {"", ""}}));
+    EXPECT_EQ(ends(), 1);
+}
 
 // A first answer typed at a terminal, which is never a byte order mark.
 struct first {
@@ -334,7 +402,7 @@ TEST_P(TypedFirst, IsAnAnswerLikeAnyOther)
     if (windows(roster_path()))
         GTEST_SKIP() << "the Windows build is typed on in a console, below";
     ASSERT_NO_FATAL_FAILURE(start(roster_launcher()));
-    const std::string refusal = text::refused_choice.substr(1, text::refused_choice.size() - 2);
+    const std::string refusal = shown(text::refused_choice);
     ASSERT_TRUE(walks({{choose, GetParam().line}, {refusal, ""}, {choose, "3\n"}, {text::none, ""}, {choose, "5\n"}, {"", ""}}));
     EXPECT_EQ(ends(), 1);
 }
@@ -476,7 +544,7 @@ TEST_F(Terminal, AnswersEndAtEnterInAConsoleWithoutLineInput)
     way = "raw";
     std::string text;
     ASSERT_NO_FATAL_FAILURE(console_session("x y\r1\rAnn\r7\r1\r3\r5\r", text));
-    EXPECT_NE(text.find(text::refused_choice.substr(1, text::refused_choice.size() - 2)), std::string::npos)
+    EXPECT_NE(text.find(shown(text::refused_choice)), std::string::npos)
         << "the console showed:\n"
         << text;
     EXPECT_NE(text.find("Ann / 7 // 1\n"), std::string::npos) << "the console showed:\n"

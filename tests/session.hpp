@@ -121,6 +121,7 @@ inline const std::string missing = "\n The number student is not here!";       /
 inline const std::string refused_choice = "\n Please choose 1, 2, 3 or 5.\n";  // a choice refused, its line ended
 inline const std::string refused_number = "\n Please type a whole number from -2147483648 to 2147483647.\n";
 inline const std::string refused_average = "\n Please type a number such as 17.5 for the average.\n";
+inline const std::string refused_not_utf8 = "\n Please type the name in UTF-8: the terminal must be set to UTF-8.\n";
 inline const std::string refused_long_name =
     "\n Please type a shorter name: at most 19 Latin letters, fewer accented or non-Latin ones.\n";
 }  // namespace text
