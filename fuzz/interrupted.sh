@@ -12,6 +12,7 @@
 # it, SIGTERM and SIGHUP. Needs what fuzz/run.sh needs, and procps.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+checkout=$(pwd -P)
 out=${ROSTER_FUZZ_OUT:-build-fuzz}
 seconds=15  # each campaign's
 scratch=$(mktemp -d)
@@ -32,15 +33,18 @@ finish() {
 }
 trap finish EXIT
 
-# The processes of a campaign in folder $1 that still run, one a line: fuzz/run.sh
-# itself, and whatever runs a program built there or names the folder (the builds,
-# afl-fuzz and its fork servers, the replay).
+# The processes of a campaign in folder $1, named whole, that still run, one a line:
+# fuzz/run.sh itself, from this checkout, and whatever runs a program built there or
+# names the folder (the builds, afl-fuzz and its fork servers, the replay). A campaign
+# of another checkout or folder is not this one's.
 left_behind() {
-  local proc exe command
+  local proc exe command cwd
   for proc in /proc/[0-9]*; do
-    exe=$(readlink "$proc/exe" 2> /dev/null) || continue
     command=$(tr '\0' ' ' < "$proc/cmdline" 2> /dev/null) || continue
-    [[ "$exe" == "$1"/* || "$command" == *"$1/"* || "$command" == *fuzz/run.sh* ]] || continue
+    exe=$(readlink "$proc/exe" 2> /dev/null) || exe=
+    cwd=$(readlink "$proc/cwd" 2> /dev/null) || cwd=
+    [[ "$exe" == "$1"/* || "$command" == *"$1/"* || ("$command" == *fuzz/run.sh* && "$cwd" == "$checkout") ]] ||
+      continue
     echo "${proc#/proc/} $(awk '{ print "state " $3 }' "$proc/stat" 2> /dev/null) $command"
   done
 }

@@ -64,6 +64,7 @@ cd "$(dirname "$0")/.."
 seconds=${1:-120}
 out=${ROSTER_FUZZ_OUT:-build-fuzz}
 mkdir -p "$out"
+out=$(cd "$out" && pwd -P)  # named whole, so that every process of the campaign names it
 
 # Configures and builds the target $2 alone in $out/$1 with the cmake arguments that
 # follow; the log is shown only when the build fails.
