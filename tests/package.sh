@@ -62,8 +62,8 @@ grep -q '^License: Expat$' "$work/root/usr/share/doc/roster/copyright" || fail "
 # Hardened as the build asked: where the builder's own flags (CXXFLAGS and LDFLAGS, as
 # the configure took them) decide a feature, as they ask; where they say nothing of it,
 # as Debian's own packages are, which the build sets itself. What hardening-check says,
-# line by line, and why it says "unknown" or "no" where it does, is in HACKING.md
-# (Hardening). The four calls that fortify leaves plain are the ones the compiler
+# line by line, is expected below, with why it says "unknown" or "no" where it does. The
+# four calls that fortify leaves plain are the ones the compiler
 # proves safe at level 2; main's stack frame, larger than a page, is probed; our own
 # code carries control-flow protection.
 cxxflags=$(sed -n 's/^CMAKE_CXX_FLAGS:STRING=//p' "$work/first/CMakeCache.txt")
