@@ -53,7 +53,9 @@ class stud {
 };
 
 // The students of this run in order of entry, as a circle of records: `last`
-// links back to `first`. The roster owns its records, so it is never copied.
+// links back to `first`. Each record is the roster's alone: one it removes is released,
+// and those still in it when the run ends live until the process ends. A roster is never
+// copied, so that no two hold the same record.
 class linklist {
     stud* first;  // the earliest record still here; null when the roster is empty
     stud* last;   // the latest record; null when the roster is empty
@@ -81,7 +83,7 @@ void deliver();
 [[noreturn]] void endofinput();
 [[noreturn]] void trouble(const char* what, const char* why = nullptr);
 [[noreturn]] void finish();
-const char* fault(int stream);
+const char* why_failed(int stream);
 }  // namespace
 
 // Makes an empty roster.
@@ -106,6 +108,10 @@ void linklist::insert()
 }
 
 namespace {
+
+// The listing's numbers are written with to_chars, which depends on no locale and gives
+// the same characters from every standard library, as the stream's default format has
+// them.
 
 // Writes `value` as the stream's default format has it: decimal, with a minus sign when
 // negative.
@@ -462,8 +468,10 @@ bool decimal(const char* word, std::size_t length)
 // The decimal number `word`, zero-terminated after `length` bytes, rounded once to
 // single precision; infinite when it is too large to hold, and the nearest value that
 // can be held, down to 0, when it is too small. Both ways read by the C locale's rules,
-// whatever the user's locale says: the decimal point is '.'.
-float single(const char* word, std::size_t length)
+// whatever the user's locale says: the decimal point is '.'. strtof reads what from_chars
+// leaves (a value out of range), and everything with a standard library that has no
+// from_chars for floating-point numbers, such as libc++ 14.
+float decimal_to_float(const char* word, std::size_t length)
 {
 #ifdef __cpp_lib_to_chars  // the library reads floating-point numbers with from_chars
     float value = 0;
@@ -483,7 +491,7 @@ bool take_average(float& value)
 {
     return take_answer([&](const char* word, std::size_t length) -> const char* {
         if (decimal(word, length)) {
-            const float number = single(word, length);
+            const float number = decimal_to_float(word, length);
             if (std::isfinite(number)) {
                 value = number;
                 return nullptr;
@@ -666,6 +674,10 @@ void ask(const char* prompt, bool (*reader)(Field&), Field& field)
 // exit status 1. Trouble (a failed read or write, memory running out) is never passed
 // off as a normal end: it is named on standard error and the status is 2. The reason
 // given is that of the call that failed first, kept before anything else can change it.
+// The in-process fuzzing harness (fuzz/harness.cpp) ends each run by a jump out of
+// `exit` back to its own frame, which runs no destructor: so no frame from `main` down to
+// a call that ends the run may hold an object with one (a std::string in `take_answer`
+// would make every run of the harness undefined behaviour).
 
 // Ends the run with status 2 after one line on standard error naming what failed, and
 // the system's reason `why` when there is one.
@@ -683,7 +695,7 @@ void ask(const char* prompt, bool (*reader)(Field&), Field& field)
 void deliver()
 {
     if (!std::cout.flush())
-        trouble("standard output", fault(1));
+        trouble("standard output", why_failed(1));
 }
 
 // Ends a line of standard output: a line feed, delivered at once.
@@ -707,7 +719,7 @@ std::ostream& lineend(std::ostream& out)
 [[noreturn]] void endofinput()
 {
     std::cout << '\n';
-    if (const char* why = fault(0))
+    if (const char* why = why_failed(0))
         trouble("standard input", why);
     finish();
 }
@@ -743,7 +755,6 @@ public:
     explicit channel(int stream);
     channel(const channel&) = delete;
     channel& operator=(const channel&) = delete;
-    ~channel() override = default;
 
     // The system's reason why a read or write failed, in UTF-8; null while none has.
     const char* fault() const;
@@ -1172,9 +1183,10 @@ bool channel::write_buffer()
 
 #endif
 
-// The program's own buffers under the standard streams, by stream (0 input, 1 output,
-// 2 error), once they are in place; none in the in-process build.
-const channel* own[3] = {};
+// The program's own buffers under standard input (0) and output (1), whose failures end
+// the run, once they are in place; none in the in-process build. A failure to write
+// standard error is nobody's to report.
+const channel* own[2] = {};
 
 // The buffers under std::cin, std::cout and std::cerr for as long as it lives. `main`
 // keeps it to the end of the process, past the library's last flush at exit.
@@ -1200,13 +1212,12 @@ streams::streams()
     std::cerr.unsetf(std::ios::unitbuf);
     own[0] = &input;
     own[1] = &output;
-    own[2] = &error;
 #endif
 }
 
 // The system's reason why the last read or write on standard stream `stream` failed;
 // null when none has.
-const char* fault(int stream) { return own[stream] != nullptr ? own[stream]->fault() : nullptr; }
+const char* why_failed(int stream) { return own[stream] != nullptr ? own[stream]->fault() : nullptr; }
 
 }  // namespace
 
