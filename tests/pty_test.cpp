@@ -338,22 +338,28 @@ const modesession modesessions[] = {
       {"", ""}}},
 };
 
-class TerminalMode : public Terminal, public testing::WithParamInterface<modesession> {};
+class TerminalMode : public Terminal, public testing::WithParamInterface<modesession> {
+protected:
+    // Starts roster on a terminal set as `how`; in its normal mode, erasing with `erase`.
+    void start_in(mode how)
+    {
+        ASSERT_NO_FATAL_FAILURE(start(roster_launcher(), how == mode::raw));
+        if (how == mode::raw)
+            return;
+        termios modes{};
+        ASSERT_EQ(tcgetattr(master, &modes), 0);
+        modes.c_cc[VERASE] = erase[0];
+        modes.c_iflag = how == mode::canonical_utf8 ? modes.c_iflag | IUTF8 : modes.c_iflag & ~tcflag_t{IUTF8};
+        ASSERT_EQ(tcsetattr(master, TCSANOW, &modes), 0);
+    }
+};
 
 TEST_P(TerminalMode, GivesTheSessionAsTyped)
 {
     if (windows(roster_path()))
         GTEST_SKIP() << "the Windows build is typed on in a console, below";
-    const modesession& m = GetParam();
-    ASSERT_NO_FATAL_FAILURE(start(roster_launcher(), m.how == mode::raw));
-    if (m.how != mode::raw) {
-        termios modes{};
-        ASSERT_EQ(tcgetattr(master, &modes), 0);
-        modes.c_cc[VERASE] = erase[0];
-        modes.c_iflag = m.how == mode::canonical_utf8 ? modes.c_iflag | IUTF8 : modes.c_iflag & ~tcflag_t{IUTF8};
-        ASSERT_EQ(tcsetattr(master, TCSANOW, &modes), 0);
-    }
-    ASSERT_TRUE(walks(m.steps));
+    ASSERT_NO_FATAL_FAILURE(start_in(GetParam().how));
+    ASSERT_TRUE(walks(GetParam().steps));
     EXPECT_EQ(ends(), 1);
 }
 

@@ -79,7 +79,7 @@ struct generator {
     // of `wrongs` comes first, with more words after it on its line: it is refused, its
     // line dropped, and the question asked again.
     template <std::size_t count>
-    void answer(const std::string& prompt, const std::string& right, const wrong (&wrongs)[count])
+    void answer(const std::string& prompt, const wrong (&wrongs)[count], const std::string& right)
     {
         static const char* const rests[] = {"", " 5", "\t1 Ann 7 1", " 3 3 3"};
         output += prompt;
@@ -119,7 +119,7 @@ struct generator {
 
     void step()
     {
-        const auto choose = [&](int choice) { answer(text::menu, std::to_string(choice), choices); };
+        const auto choose = [&](int choice) { answer(text::menu, choices, std::to_string(choice)); };
         switch (pick(0, 9)) {
         case 0:
         case 1:
@@ -127,9 +127,9 @@ struct generator {
         case 3: {
             record r{name(), number(), average()};
             choose(1);
-            answer(text::name, r.name, names);
-            answer(text::number, std::to_string(r.number), numbers);
-            answer(text::average, r.average, averages);
+            answer(text::name, names, r.name);
+            answer(text::number, numbers, std::to_string(r.number));
+            answer(text::average, averages, r.average);
             roster.push_back(r);
             break;
         }
@@ -138,7 +138,7 @@ struct generator {
         case 6: {
             int no = number();
             choose(2);
-            answer(text::remove, std::to_string(no), numbers);
+            answer(text::remove, numbers, std::to_string(no));
             auto it = std::find_if(roster.begin(), roster.end(), [no](const record& r) { return r.number == no; });
             if (it != roster.end())
                 roster.erase(it);

@@ -334,20 +334,41 @@ TEST_P(Transcript, GivesExactlyItsOutputAndStatusOne)
 
 GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(LineEnds);
 
+namespace {
+
+// `text` with each line feed turned into `end`.
+std::string lines_ended_by(const std::string& text, const std::string& end)
+{
+    std::string lines;
+    for (const char c : text)
+        lines += c == '\n' ? end : std::string(1, c);
+    return lines;
+}
+
+// The ways a row runs again: its line ends, and what its standard input is.
+struct rerun {
+    const char* way;
+    const char* end;
+    source from;
+};
+
+const rerun reruns[] = {
+    {"lines ended by CR through a pipe", "\r", source::pipe},
+    {"lines ended by CR from a file", "\r", source::file},
+    {"lines ended by CR LF through a pipe", "\r\n", source::pipe},
+    {"lines ended by CR LF from a file", "\r\n", source::file},
+};
+
+}  // namespace
+
 TEST_P(LineEnds, AtCROrCRLFGiveTheBytesOfLineFeeds)
 {
     const transcript& t = GetParam();
-    for (const char* end : {"\r", "\r\n"}) {
-        std::string input;
-        for (const char c : t.input)
-            input += c == '\n' ? std::string(end) : std::string(1, c);
-        for (const auto& [from, kind] : {std::pair{source::pipe, "through a pipe"}, std::pair{source::file, "from a file"}}) {
-            setup how = expecting(t.output);
-            how.from = from;
-            const session s = run(input, how);
-            const std::string where = std::string("lines ended by ") + (end[1] != '\0' ? "CR LF " : "CR ") + kind;
-            ASSERT_TRUE(ends(s, 1)) << where;
-            EXPECT_EQ(s.out, t.output) << where;
-        }
+    for (const rerun& r : reruns) {
+        setup how = expecting(t.output);
+        how.from = r.from;
+        const session s = run(lines_ended_by(t.input, r.end), how);
+        ASSERT_TRUE(ends(s, 1)) << r.way;
+        EXPECT_EQ(s.out, t.output) << r.way;
     }
 }
