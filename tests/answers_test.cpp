@@ -33,6 +33,9 @@ const std::string& LONG_NAME = text::refused_long_name;
 const std::string& NOT_UTF8 = text::refused_not_utf8;
 const std::string END = "\n";
 const std::string ZOE = "\xce\x96\xcf\x89\xce\xae";  // a Greek name, three letters in six bytes
+// The family emoji, one character to the eye in 25 bytes: too long for a name.
+constexpr char FAMILY[] = "\xf0\x9f\x91\xa8\xe2\x80\x8d\xf0\x9f\x91\xa9\xe2\x80\x8d\xf0\x9f\x91\xa7\xe2\x80\x8d\xf0\x9f\x91\xa6";
+static_assert(sizeof FAMILY - 1 > longest_name, "the family emoji must be longer than the longest name");
 
 // The kinds of character that a name may not hold, as a refusal names them.
 const char* const CONTROL = "a control character";
@@ -90,14 +93,14 @@ const transcript answers[] = {
     {"ChoiceWithCharacterBeforeZero", "3/\n5\n", M + BAD_CHOICE + M},
     {"ChoiceWithCharacterAfterNine", "3:\n5\n", M + BAD_CHOICE + M},
     {"ChoiceWithPlusSign", "+3\n5\n", M + text::none + M},
-    {"ChoiceLongestAnswer", std::string(254, '0') + "3\n5\n", M + text::none + M},
-    {"ChoiceLongerThanLongestAnswer", std::string(255, '0') + "3\n5\n", M + BAD_CHOICE + M},
+    {"ChoiceLongestAnswer", std::string(longest_answer - 1, '0') + "3\n5\n", M + text::none + M},
+    {"ChoiceLongerThanLongestAnswer", std::string(longest_answer, '0') + "3\n5\n", M + BAD_CHOICE + M},
     {"ChoiceWithNulByte", "3\0\n5\n"s, M + BAD_CHOICE + M},
     {"ChoiceRefusedAfterOneTaken", "3\nx\n5\n", M + text::none + M + BAD_CHOICE + M},
     {"VerticalTabAndFormFeedSeparateAnswers", "1\vAnn\f7\v1\f3\n5\n", M + I + M + "Ann / 7 // 1\n" + M},
 
     // The name.
-    {"NameOfTwentyCharacters", "1 abcdefghijklmnopqrst 7 1\nAnn 7 1\n3\n5\n",
+    {"NameOneLetterTooLong", "1 " + latin_name(longest_name + 1) + " 7 1\nAnn 7 1\n3\n5\n",
      M + NAME + LONG_NAME + I + M + "Ann / 7 // 1\n" + M},
     refused("NameWithNulInside", "An\0n"s, without("0000", CONTROL)),
     refused("NameOfNulAlone", "\0"s, without("0000", CONTROL)),
@@ -194,18 +197,16 @@ const transcript answers[] = {
     refused("NameWithZeroWidthJoinerAfterLatinLetter", "Ann\xe2\x80\x8d", afterlatin("200D")),
     refused("NameWithVariationSelectorAfterLatinLetter", "Ann\xef\xb8\x80", afterlatin("FE00")),
     refused("NameWithMongolianVowelSeparatorAfterLatinLetter", "Ann\xe1\xa0\x8e", afterlatin("180E")),
-    refused("NameOfFamilyEmojiOfTwentyFiveBytes",
-            "\xf0\x9f\x91\xa8\xe2\x80\x8d\xf0\x9f\x91\xa9\xe2\x80\x8d\xf0\x9f\x91\xa7\xe2\x80\x8d\xf0\x9f\x91\xa6",
-            LONG_NAME),
+    refused("NameOfFamilyEmojiLongerThanTheLimit", FAMILY, LONG_NAME),
     refused("NameTypedInLatin1", "Zo\xeb", NOT_UTF8),
-    refused("NameLongAndNotUtf8", "abcdefghijklmnopqrs\xeb", LONG_NAME),
+    refused("NameLongAndNotUtf8", latin_name(longest_name) + "\xeb", LONG_NAME),
     kept("NameInDevanagariWithZeroWidthJoiner", "\xe0\xa4\x95\xe0\xa5\x8d\xe2\x80\x8d\xe0\xa4\xb7"),
     kept("NameOfKeycapEmoji", "1\xef\xb8\x8f\xe2\x83\xa3"),
     kept("NameWithCombiningAcuteAfterLatinLetter", "Zoe\xcc\x81"),
     {"NamesInUtf8", "1 Jos\xc3\xa9 7 1\n1 " + ZOE + " 8 2\n3\n5\n",
      M + I + M + I + M + "Jos\xc3\xa9 / 7 // 1\n" + ZOE + " / 8 // 2\n" + M},
-    kept("NameInUtf8OfNineteenBytes", ZOE + ZOE + ZOE + "a"),
-    refused("NameInUtf8OfTwentyBytes", ZOE + ZOE + ZOE + "\xce\x96", LONG_NAME),
+    kept("NameInUtf8AsLongAsTheLimit", greek_name(longest_name)),
+    refused("NameInUtf8WithALetterAcrossTheLimit", greek_name(longest_name - 1) + "\xce\x96", LONG_NAME),
     {"AnswersWithCarriageReturns", "1\r\nAnn\r\n7\r\n17.5\r\n3\r\n5\r\n", M + I + M + "Ann / 7 // 17.5\n" + M},
     {"NameFollowedByMoreWords", "1\nBob Smith\n7 17.5\n3\n5\n",
      M + NAME + NUMBER + BAD_WHOLE + NUMBER + AVE + M + "Bob / 7 // 17.5\n" + M},

@@ -24,8 +24,8 @@ const transcript dialogue[] = {
      M + I + M + I + M + I + M + "Ann / 7 // 17.5\nBob / 3 // 18\nCy / 5 // 12\n" + M},
     {"DuplicateNumbersKeptInOrder", "1 Ann 7 1\n1 Bob 7 2\n3\n5\n",
      M + I + M + I + M + "Ann / 7 // 1\nBob / 7 // 2\n" + M},
-    {"NameOfNineteenCharacters", "1 abcdefghijklmnopqrs 1 1\n3\n5\n",
-     M + I + M + "abcdefghijklmnopqrs / 1 // 1\n" + M},
+    {"NameAsLongAsTheLimit", "1 " + latin_name(longest_name) + " 1 1\n3\n5\n",
+     M + I + M + latin_name(longest_name) + " / 1 // 1\n" + M},
     {"NumberFormats",
      "1 a -12 16.666666\n1 b +0 1000000\n1 c 2147483647 0.00001\n1 d -2147483648 -2.50\n"
      "1 e 0042 1234567\n1 f 1 0\n1 g 2 123456\n1 h 3 1e-4\n3\n5\n",

@@ -45,6 +45,10 @@ std::string text_of(const std::string& screen)
     return text;
 }
 
+// The choice prompt less the spaces at its ends, which a Windows console draws with
+// escape sequences of its own rather than as spaces.
+const std::string choice_drawn = text::choose.substr(1, text::choose.size() - 2);
+
 // What the screen must show, and then what the user types.
 struct step {
     std::string prompt;
@@ -179,8 +183,8 @@ protected:
     void console_session(const std::string& keys, std::string& text)
     {
         ASSERT_NO_FATAL_FAILURE(start(roster_launcher(), true));
-        ASSERT_TRUE(shows("Pleas select a prosses :", 60)) << "no menu on the console; screen so far:\n"
-                                                           << screen;
+        ASSERT_TRUE(shows(choice_drawn, 60)) << "no menu on the console; screen so far:\n"
+                                             << screen;
         type(keys);
         ASSERT_TRUE(shows("", 60)) << "roster did not end; screen so far:\n"
                                    << text_of(screen);
@@ -230,19 +234,19 @@ protected:
     }
 };
 
-const std::string choose = " Pleas select a prosses : ";
+const std::string& choose = text::choose;
 
 const step session[] = {
     {choose, "1\n"},
-    {" Insert neme :", "Ann\n"},
-    {" insert number student :", "7\n"},
-    {" Insert ave :", "17.5\n"},
+    {text::name.substr(1), "Ann\n"},
+    {text::number.substr(1), "7\n"},
+    {text::average.substr(1), "17.5\n"},
     {choose, "3\n"},
     {"Ann / 7 // 17.5\r\n", ""},
     {choose, "2\n"},
-    {"Please insert number of student for delete : ", "7\n"},
+    {text::remove, "7\n"},
     {choose, "3\n"},
-    {" Do not find any student!", ""},
+    {text::none, ""},
     {choose, "5\n"},
 };
 
@@ -616,7 +620,7 @@ TEST_F(Terminal, CtrlCTypedInAWindowsConsoleIsNotTheEndOfInput)
     if (const char* why = no_console())
         GTEST_SKIP() << why;
     start(roster_launcher(), true);
-    ASSERT_TRUE(walks({{"Pleas select a prosses :", "\x03"}}, 60));
+    ASSERT_TRUE(walks({{choice_drawn, "\x03"}}, 60));
     std::this_thread::sleep_for(std::chrono::seconds(2));
     ASSERT_EQ(waitpid(child, nullptr, WNOHANG), 0) << "roster ended at Ctrl-C; the console showed:\n"
                                                    << text_of(screen);
@@ -631,8 +635,8 @@ TEST_F(Terminal, CtrlCTypedInAWindowsConsoleIsNotTheEndOfInput)
 void Terminal::start_cooked()
 {
     ASSERT_NO_FATAL_FAILURE(start(roster_launcher()));
-    ASSERT_TRUE(shows("Pleas select a prosses :", 60)) << "no menu on the console; screen so far:\n"
-                                                       << text_of(screen);
+    ASSERT_TRUE(shows(choice_drawn, 60)) << "no menu on the console; screen so far:\n"
+                                         << text_of(screen);
     const tcflag_t local = settled();
     ASSERT_EQ(local & ICANON, 0U) << "wine's console left the terminal in canonical mode";
     ASSERT_NE(local & ISIG, 0U) << "wine's console turned the terminal's signals off";

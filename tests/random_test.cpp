@@ -93,7 +93,7 @@ struct generator {
 
     std::string name()
     {
-        std::string word(static_cast<std::size_t>(pick(1, 19)), 'a');
+        std::string word(static_cast<std::size_t>(pick(1, static_cast<int>(longest_name))), 'a');
         for (char& c : word)
             c = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_-."[pick(0, 64)];
         return word;

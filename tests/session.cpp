@@ -71,7 +71,7 @@ pid_t start(int input, const int (&out)[2], const int (&err)[2], const setup& ho
             close(fd);
         if (how.child != nullptr)
             how.child();
-        exec_roster(how.program, how.launcher);
+        exec_roster(how.program, how.launcher, how.argument);
     }
     close(out[1]);
     close(err[1]);
@@ -146,12 +146,13 @@ void feed(int fd, const std::string& data, bool slowly)
     close(fd);
 }
 
-void exec_roster(const char* program, const char* launcher)
+void exec_roster(const char* program, const char* launcher, const char* argument)
 {
+    // A null `argument` ends the list of arguments where it stands.
     if (launcher != nullptr)
-        execlp(launcher, launcher, program, static_cast<char*>(nullptr));
+        execlp(launcher, launcher, program, argument, static_cast<char*>(nullptr));
     else
-        execl(program, "roster", static_cast<char*>(nullptr));
+        execl(program, "roster", argument, static_cast<char*>(nullptr));
     _exit(127);
 }
 
@@ -171,6 +172,22 @@ bool awaits(pid_t child, deadline end, int& wstatus)
             return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
+}
+
+std::string latin_name(std::size_t bytes)
+{
+    std::string name;
+    for (std::size_t i = 0; i < bytes; ++i)
+        name += static_cast<char>('a' + i % 26);
+    return name;
+}
+
+std::string greek_name(std::size_t bytes)
+{
+    std::string name;
+    for (std::size_t i = 0; i < bytes / 2; ++i)
+        name += "\xce\x96";  // Ζ
+    return bytes % 2 == 0 ? name : name + "a";
 }
 
 std::string scratchname()

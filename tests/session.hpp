@@ -46,9 +46,10 @@ void start_as(const char* way);
 // names, or in /tmp without it.
 std::string scratchname();
 
-// In a child process: becomes `program`, started by `launcher` when that is not null.
-// Never returns; a program that cannot be started ends the child with status 127.
-[[noreturn]] void exec_roster(const char* program, const char* launcher);
+// In a child process: becomes `program`, started by `launcher` when that is not null,
+// with the one command-line argument `argument` when that is not null. Never returns; a
+// program that cannot be started ends the child with status 127.
+[[noreturn]] void exec_roster(const char* program, const char* launcher, const char* argument = nullptr);
 
 // Writes `data` into the pipe `fd`, a few bytes at a time with a pause after each when
 // `slowly` is true, then closes it; a reader that goes away early ends the writing.
@@ -85,6 +86,7 @@ struct setup {
     const char* program = roster_path();       // the build to run
     const char* launcher = roster_launcher();  // what starts it, or null
     source from = source::file;                // what standard input is
+    const char* argument = nullptr;            // a command-line argument, or none
 };
 
 // Runs roster with `input` as its whole standard input. The Windows build's CR LF line
@@ -103,13 +105,25 @@ inline setup expecting(const std::string& output)
 // write nothing to standard error.
 testing::AssertionResult ends(const session& s, int status);
 
+// The longest name the roster keeps, in bytes of UTF-8, and the longest answer it reads:
+// every row that tests a limit is written from these.
+inline constexpr std::size_t longest_name = 19;
+inline constexpr std::size_t longest_answer = 255;
+
+// A name of `bytes` Latin letters, a to z and over again.
+std::string latin_name(std::size_t bytes);
+
+// A name of `bytes` bytes in Greek letters of two bytes each, and a Latin one last
+// where `bytes` is odd.
+std::string greek_name(std::size_t bytes);
+
 // The program's own texts, to write expected transcripts with. Inline, so that they are
 // ready before any table built from them in a file that includes this one.
 namespace text {
 inline const std::string banner = "    -------------------* MENU *-------------------\n";  // the menu's first line
+inline const std::string choose = " Pleas select a prosses : ";                            // the menu's last line, which asks for a choice
 inline const std::string entries =                                                         // the rest of the menu, up to the choice prompt
-    "1. Insert student.\n2. Delete student.\n3. Display all student.\n5. Exit.\n"
-    "\n\n Pleas select a prosses : ";
+    "1. Insert student.\n2. Delete student.\n3. Display all student.\n5. Exit.\n\n\n" + choose;
 inline const std::string menu = "\n" + banner + entries;  // the menu, from the empty line before it
 inline const std::string name = "\n Insert neme :";       // the prompts of an insertion, one by one
 inline const std::string number = "\n insert number student :";
@@ -122,8 +136,8 @@ inline const std::string refused_choice = "\n Please choose 1, 2, 3 or 5.\n";  /
 inline const std::string refused_number = "\n Please type a whole number from -2147483648 to 2147483647.\n";
 inline const std::string refused_average = "\n Please type a number such as 17.5 for the average.\n";
 inline const std::string refused_not_utf8 = "\n Please type the name in UTF-8: the terminal must be set to UTF-8.\n";
-inline const std::string refused_long_name =
-    "\n Please type a shorter name: at most 19 Latin letters, fewer accented or non-Latin ones.\n";
+inline const std::string refused_long_name = "\n Please type a shorter name: at most " + std::to_string(longest_name) +
+                                             " Latin letters, fewer accented or non-Latin ones.\n";
 }  // namespace text
 
 // The rows of the tables of cases. Every row type has a `name`, which names its rows in

@@ -1,0 +1,219 @@
+// What README.md and the manual page show of the dialogue is the program's: README's
+// example screen, the manual page's menu, the prompts and messages it quotes and its
+// example, and the limits that both state.
+#include "session.hpp"
+
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+// The file `path` of the source tree, whole; empty when it cannot be read.
+std::string source_file(const std::string& path)
+{
+    std::ifstream in(std::string(ROSTER_SOURCE_DIR) + "/" + path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// The lines of `text`, without their line feeds.
+std::vector<std::string> lines_of(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+// The lines between the first line `opening` at or after line `from` of `lines` and the
+// next line `closing`.
+std::string block(const std::vector<std::string>& lines, std::size_t from, const std::string& opening,
+                  const std::string& closing)
+{
+    std::string text;
+    bool inside = false;
+    for (std::size_t i = from; i < lines.size(); ++i) {
+        if (inside && lines[i] == closing)
+            return text;
+        if (inside)
+            text += lines[i] + "\n";
+        inside = inside || lines[i] == opening;
+    }
+    return text;
+}
+
+// The index of the line `heading` in `lines`, or the number of lines when none is.
+std::size_t line_of(const std::vector<std::string>& lines, const std::string& heading)
+{
+    std::size_t i = 0;
+    while (i < lines.size() && lines[i] != heading)
+        ++i;
+    return i;
+}
+
+// Manual page source as the text it shows: the escapes of its dialogue made characters.
+std::string shown(std::string roff)
+{
+    const std::pair<std::string, std::string> escapes[] = {{"\\-", "-"}, {"\\(aq", "'"}, {"\\en", "\\n"}, {"\\&", ""}};
+    for (const auto& [escape, character] : escapes)
+        for (std::size_t at = roff.find(escape); at != std::string::npos; at = roff.find(escape, at + character.size()))
+            roff.replace(at, escape.size(), character);
+    return roff;
+}
+
+// `text` less the spaces at the end of each line.
+std::string trimmed(const std::string& text)
+{
+    return std::regex_replace(text, std::regex(" +\n"), "\n");
+}
+
+// A screen of the dialogue taken apart: what was typed after the prompts, each answer
+// with its line end, and what roster wrote.
+struct typed_and_written {
+    std::string input;
+    std::string output;
+};
+
+// `screen` taken apart at the prompts after which a user types.
+typed_and_written taken_apart(const std::string& screen)
+{
+    const std::string prompts[] = {text::choose, text::name.substr(1), text::number.substr(1),
+                                   text::average.substr(1), text::remove};
+    typed_and_written parts;
+    for (const std::string& line : lines_of(screen)) {
+        const std::string* typed_after = nullptr;
+        for (const std::string& prompt : prompts)
+            if (line.size() > prompt.size() && line.compare(0, prompt.size(), prompt) == 0)
+                typed_after = &prompt;
+        if (typed_after != nullptr) {
+            parts.output += *typed_after;
+            parts.input += line.substr(typed_after->size()) + "\n";
+        } else {
+            parts.output += line + "\n";
+        }
+    }
+    return parts;
+}
+
+}  // namespace
+
+// README's example is the screen as it is: the answers typed after its prompts, given to
+// roster (with an argument, --help, which it ignores), give the example's text less
+// those answers and their line ends, byte for byte, and status 1.
+TEST(Documents, ReadmesExampleIsWhatRosterShows)
+{
+    const std::vector<std::string> readme = lines_of(source_file("README.md"));
+    const std::string screen = block(readme, line_of(readme, "## An example"), "```", "```");
+    ASSERT_FALSE(screen.empty()) << "README.md has no example under \"## An example\"";
+    const typed_and_written example = taken_apart(screen);
+    ASSERT_FALSE(example.input.empty()) << "README's example types nothing after a prompt";
+    setup how = expecting(example.output);
+    how.argument = "--help";
+    const session s = run(example.input, how);
+    EXPECT_TRUE(ends(s, 1));
+    EXPECT_EQ(s.out, example.output) << "README's example is not what roster shows";
+}
+
+// The manual page's menu is the program's, but for the spaces at the ends of its lines.
+TEST(Documents, ManualPagesMenuIsTheProgramsMenu)
+{
+    const std::vector<std::string> manual = lines_of(source_file("man/roster.1.in"));
+    const std::string menu = shown(block(manual, line_of(manual, ".SS The menu"), ".EX", ".EE"));
+    ASSERT_FALSE(menu.empty()) << "the manual page shows no menu under \".SS The menu\"";
+    EXPECT_EQ(menu, trimmed(text::banner + text::entries + "\n"));
+}
+
+// Each prompt and message that the manual page quotes in its account of the menu is
+// written by roster, in a session that asks every question and gives every message.
+TEST(Documents, ManualPagesQuotedTextsAreWrittenByRoster)
+{
+    const std::vector<std::string> manual = lines_of(source_file("man/roster.1.in"));
+    const std::size_t from = line_of(manual, ".SS The menu");
+    const std::size_t to = line_of(manual, ".SS Wrong answers");
+    const std::regex quoted(R"re(^\.(B|BR|RB \() "([^"]+)")re");
+    const session s = run("1 Ann 7 17.5\n2 9\n2 7\n3\n5\n");
+    ASSERT_TRUE(ends(s, 1));
+    int quotes = 0;
+    for (std::size_t i = from; i < to && i < manual.size(); ++i) {
+        std::smatch found;
+        if (!std::regex_search(manual[i], found, quoted))
+            continue;
+        ++quotes;
+        EXPECT_NE(s.out.find(shown(found[2])), std::string::npos)
+            << "the manual page quotes \"" << found[2] << "\", which roster does not write:\n"
+            << s.out;
+    }
+    EXPECT_GE(quotes, 6) << "the manual page's account of the menu quotes fewer texts than it has prompts and messages";
+}
+
+// The manual page's example, its command's answers given to roster, lists what the
+// manual page says it lists.
+TEST(Documents, ManualPagesExampleListsWhatItSays)
+{
+    const std::vector<std::string> manual = lines_of(source_file("man/roster.1.in"));
+    const std::size_t examples = line_of(manual, ".SH EXAMPLES");
+    const std::string command = shown(block(manual, examples, ".EX", ".EE"));
+    std::smatch found;
+    ASSERT_TRUE(std::regex_search(command, found, std::regex(R"(^printf '([^']*)' \| roster\n$)")))
+        << "the manual page's example is not printf '...' | roster: " << command;
+    const std::string input = std::regex_replace(found[1].str(), std::regex(R"(\\n)"), "\n");
+    std::size_t listing_at = examples;
+    while (listing_at < manual.size() && manual[listing_at] != ".EE")
+        ++listing_at;
+    const std::string listing = shown(block(manual, listing_at, ".EX", ".EE"));
+    ASSERT_FALSE(listing.empty()) << "the manual page's example shows no listing";
+    const session s = run(input);
+    EXPECT_TRUE(ends(s, 1));
+    EXPECT_NE(s.out.find(text::choose + listing), std::string::npos)
+        << "roster's listing is not the manual page's:\n"
+        << listing << "roster wrote:\n"
+        << s.out;
+}
+
+namespace cases {
+
+// A figure that a document gives for a limit.
+struct stated {
+    const char* name;
+    const char* document;
+    const char* pattern;  // the figure is its first group
+    std::size_t figure;
+};
+
+}  // namespace cases
+
+using cases::stated;
+
+// Every figure that README and the manual page give for a limit is the program's.
+const stated figures[] = {
+    {"ReadmeLongestName", "README.md", R"(one word of 1 to (\d+) bytes)", longest_name},
+    {"ReadmeLatinLetters", "README.md", R"((\d+) Latin letters)", longest_name},
+    {"ReadmeLongestAnswer", "README.md", R"(longer than (\d+) bytes is refused)", longest_answer},
+    {"ManualLongestName", "man/roster.1.in", R"(one word of 1 to (\d+) bytes)", longest_name},
+    {"ManualAtMost", "man/roster.1.in", R"(at most (\d+) bytes)", longest_name},
+    {"ManualLatinLetters", "man/roster.1.in", R"(That is (\d+) Latin letters)", longest_name},
+    {"ManualLongestAnswer", "man/roster.1.in", R"(longer than (\d+) bytes is refused)", longest_answer},
+};
+
+class Figures : public testing::TestWithParam<stated> {};
+
+TEST_P(Figures, AreTheProgramsLimits)
+{
+    const stated& f = GetParam();
+    // Lines are joined, so that a sentence may wrap anywhere.
+    const std::string text = std::regex_replace(source_file(f.document), std::regex(R"(\s+)"), " ");
+    const std::regex pattern(f.pattern);
+    int found = 0;
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), pattern); it != std::sregex_iterator(); ++it) {
+        ++found;
+        EXPECT_EQ(std::stoul((*it)[1]), f.figure) << f.document << " says \"" << it->str() << "\"";
+    }
+    EXPECT_GT(found, 0) << f.document << " no longer says anything like \"" << f.pattern << "\"";
+}
+
+INSTANTIATE_TEST_SUITE_P(Documents, Figures, testing::ValuesIn(figures), cases::named<stated>);
