@@ -296,7 +296,7 @@ TEST_P(Megabyte, IsRefusedOnceAndTheAnswersAfterItTaken)
     const megabyte& m = GetParam();
     const session s = run(m.before + std::string(std::size_t{1} << 20U, m.filler) + m.after, expecting(m.output));
     ASSERT_TRUE(ends(s, 1));
-    EXPECT_EQ(s.out, m.output);
+    EXPECT_EQ(s.out, m.output) << unlike_session_hpp();
 }
 
 const std::string ANN = "Ann / 7 // 1\n";

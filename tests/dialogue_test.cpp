@@ -58,3 +58,10 @@ INSTANTIATE_TEST_SUITE_P(Dialogue, Transcript, testing::ValuesIn(dialogue), case
 INSTANTIATE_TEST_SUITE_P(Dialogue, LineEnds, testing::ValuesIn(dialogue), cases::named<transcript>);
 
 }  // namespace
+
+// The program's texts and longest name, which every test is written from, are those of
+// tests/session.hpp.
+TEST(Texts, AreThoseOfSessionHpp)
+{
+    EXPECT_TRUE(unlike_session_hpp().empty()) << unlike_session_hpp();
+}

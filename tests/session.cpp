@@ -338,6 +338,54 @@ testing::AssertionResult ends(const session& s, int status)
     return testing::AssertionSuccess();
 }
 
+namespace {
+
+// One of the program's texts as this file names it.
+struct named_text {
+    const char* name;
+    const std::string& text;
+};
+
+// What unlike_session_hpp() says, found by one run of the program.
+std::string unlike_session_hpp_found()
+{
+    const std::string prefix = "tests/session.hpp is not the program's: ";
+    const std::string input = "x\n3\n1\n" + latin_name(longest_name + 1) + "\n\xff\n" + latin_name(longest_name) +
+                              "\nx\n7\nx\n1\n2\nx\n9\n3\n2\n7\n3\n5\n";
+    const session s = run(input);
+    if (!ends(s, 1))
+        return prefix + "a session that gives every message did not end normally: " + ends(s, 1).message();
+    const named_text texts[] = {
+        {"text::menu", text::menu},
+        {"text::name", text::name},
+        {"text::number", text::number},
+        {"text::average", text::average},
+        {"text::remove", text::remove},
+        {"text::none", text::none},
+        {"text::missing", text::missing},
+        {"text::refused_choice", text::refused_choice},
+        {"text::refused_number", text::refused_number},
+        {"text::refused_average", text::refused_average},
+        {"text::refused_not_utf8", text::refused_not_utf8},
+    };
+    for (const named_text& t : texts)
+        if (s.out.find(t.text) == std::string::npos)
+            return prefix + "it does not write " + t.name + " (\"" + t.text + "\"); it wrote:\n" + s.out;
+    if (s.out.find(latin_name(longest_name) + " / 7 // 1\n") == std::string::npos ||
+        s.out.find(text::refused_long_name) == std::string::npos)
+        return prefix + "its longest name is not longest_name, " + std::to_string(longest_name) + " bytes (text::refused_long_name \"" +
+               text::refused_long_name + "\"); it wrote:\n" + s.out;
+    return "";
+}
+
+}  // namespace
+
+const std::string& unlike_session_hpp()
+{
+    static const std::string found = unlike_session_hpp_found();
+    return found;
+}
+
 // Every test program has the transcript test; only some give it a table.
 GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(Transcript);
 
@@ -346,7 +394,7 @@ TEST_P(Transcript, GivesExactlyItsOutputAndStatusOne)
     const transcript& t = GetParam();
     session s = run(t.input, expecting(t.output));
     ASSERT_TRUE(ends(s, 1));
-    EXPECT_EQ(s.out, t.output);
+    EXPECT_EQ(s.out, t.output) << unlike_session_hpp();
 }
 
 GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(LineEnds);
@@ -386,6 +434,7 @@ TEST_P(LineEnds, AtCROrCRLFGiveTheBytesOfLineFeeds)
         how.from = r.from;
         const session s = run(lines_ended_by(t.input, r.end), how);
         ASSERT_TRUE(ends(s, 1)) << r.way;
-        EXPECT_EQ(s.out, t.output) << r.way;
+        EXPECT_EQ(s.out, t.output) << r.way << "\n"
+                                   << unlike_session_hpp();
     }
 }

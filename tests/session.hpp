@@ -140,6 +140,13 @@ inline const std::string refused_long_name = "\n Please type a shorter name: at 
                                              " Latin letters, fewer accented or non-Latin ones.\n";
 }  // namespace text
 
+// What the program under test writes otherwise than this file says: the first of the
+// texts above that a session asking every question and giving every message does not
+// show, or a longest name other than `longest_name`, named as this file names it; empty
+// when they agree. Found once, on the first call: the tests give it where a transcript
+// differs, so that a reworded prompt or a new limit is named once, as its cause.
+const std::string& unlike_session_hpp();
+
 // The rows of the tables of cases. Every row type has a `name`, which names its rows in
 // the tests' names (`cases::named`, for INSTANTIATE_TEST_SUITE_P) and in GoogleTest's
 // messages (the `<<` below, which GoogleTest finds for the types of this namespace).
