@@ -346,13 +346,19 @@ struct named_text {
     const std::string& text;
 };
 
-// What unlike_session_hpp() says, found by one run of the program.
+// What unlike_session_hpp() says, found by three runs of the program.
 std::string unlike_session_hpp_found()
 {
     const std::string prefix = "tests/session.hpp is not the program's: ";
-    const std::string input = "x\n3\n1\n" + latin_name(longest_name + 1) + "\n\xff\n" + latin_name(longest_name) +
-                              "\nx\n7\nx\n1\n2\nx\n9\n3\n2\n7\n3\n5\n";
-    const session s = run(input);
+    const std::string longest = latin_name(longest_name);
+    const std::string longer = latin_name(longest_name + 1);
+    // The longest name first, with no text of the program's: the session after it holds
+    // names on either side of it.
+    if (run("1 " + longer + " 7 1\n3\n5\n").out.find(longer + " / 7 // 1\n") != std::string::npos)
+        return prefix + "it keeps a name of " + std::to_string(longest_name + 1) + " bytes, longer than longest_name";
+    if (run("1 " + longest + " 7 1\n3\n5\n").out.find(longest + " / 7 // 1\n") == std::string::npos)
+        return prefix + "it does not keep a name of longest_name, " + std::to_string(longest_name) + " bytes";
+    const session s = run("x\n3\n1\n" + longer + "\n\xff\n" + longest + "\nx\n7\nx\n1\n2\nx\n9\n3\n2\n7\n3\n5\n");
     if (!ends(s, 1))
         return prefix + "a session that gives every message did not end normally: " + ends(s, 1).message();
     const named_text texts[] = {
@@ -367,14 +373,11 @@ std::string unlike_session_hpp_found()
         {"text::refused_number", text::refused_number},
         {"text::refused_average", text::refused_average},
         {"text::refused_not_utf8", text::refused_not_utf8},
+        {"text::refused_long_name", text::refused_long_name},
     };
     for (const named_text& t : texts)
         if (s.out.find(t.text) == std::string::npos)
             return prefix + "it does not write " + t.name + " (\"" + t.text + "\"); it wrote:\n" + s.out;
-    if (s.out.find(latin_name(longest_name) + " / 7 // 1\n") == std::string::npos ||
-        s.out.find(text::refused_long_name) == std::string::npos)
-        return prefix + "its longest name is not longest_name, " + std::to_string(longest_name) + " bytes (text::refused_long_name \"" +
-               text::refused_long_name + "\"); it wrote:\n" + s.out;
     return "";
 }
 
