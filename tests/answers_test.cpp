@@ -33,9 +33,16 @@ const std::string& LONG_NAME = text::refused_long_name;
 const std::string& NOT_UTF8 = text::refused_not_utf8;
 const std::string END = "\n";
 const std::string ZOE = "\xce\x96\xcf\x89\xce\xae";  // a Greek name, three letters in six bytes
-// The family emoji, one character to the eye in 25 bytes: too long for a name.
-constexpr char FAMILY[] = "\xf0\x9f\x91\xa8\xe2\x80\x8d\xf0\x9f\x91\xa9\xe2\x80\x8d\xf0\x9f\x91\xa7\xe2\x80\x8d\xf0\x9f\x91\xa6";
-static_assert(sizeof FAMILY - 1 > longest_name, "the family emoji must be longer than the longest name");
+// Family emoji, each one character to the eye in 25 bytes, as many as make a name longer
+// than the longest.
+std::string families()
+{
+    const std::string family = "\xf0\x9f\x91\xa8\xe2\x80\x8d\xf0\x9f\x91\xa9\xe2\x80\x8d\xf0\x9f\x91\xa7\xe2\x80\x8d\xf0\x9f\x91\xa6";
+    std::string name;
+    while (name.size() <= longest_name)
+        name += family;
+    return name;
+}
 
 // The kinds of character that a name may not hold, as a refusal names them.
 const char* const CONTROL = "a control character";
@@ -197,7 +204,7 @@ const transcript answers[] = {
     refused("NameWithZeroWidthJoinerAfterLatinLetter", "Ann\xe2\x80\x8d", afterlatin("200D")),
     refused("NameWithVariationSelectorAfterLatinLetter", "Ann\xef\xb8\x80", afterlatin("FE00")),
     refused("NameWithMongolianVowelSeparatorAfterLatinLetter", "Ann\xe1\xa0\x8e", afterlatin("180E")),
-    refused("NameOfFamilyEmojiLongerThanTheLimit", FAMILY, LONG_NAME),
+    refused("NameOfFamilyEmojisLongerThanTheLimit", families(), LONG_NAME),
     refused("NameTypedInLatin1", "Zo\xeb", NOT_UTF8),
     refused("NameLongAndNotUtf8", latin_name(longest_name) + "\xeb", LONG_NAME),
     kept("NameInDevanagariWithZeroWidthJoiner", "\xe0\xa4\x95\xe0\xa5\x8d\xe2\x80\x8d\xe0\xa4\xb7"),
