@@ -94,7 +94,7 @@ TEST_P(Marked, GivesTheBytesOfThePlainSession)
     how.from = GetParam().from;
     const session s = run(GetParam().input, how);
     ASSERT_TRUE(ends(s, 1));
-    EXPECT_EQ(s.out, OUTPUT);
+    EXPECT_EQ(s.out, OUTPUT) << unlike_session_hpp();
 }
 
 INSTANTIATE_TEST_SUITE_P(Encodings, Marked, testing::ValuesIn(sessions), cases::named<marked>);
@@ -196,7 +196,7 @@ TEST_P(EndOfInput, EndsTheRunWithStatusOne)
     how.from = std::get<1>(GetParam()).second;
     const session s = run(t.input, how);
     ASSERT_TRUE(ends(s, 1));
-    EXPECT_EQ(s.out, t.output);
+    EXPECT_EQ(s.out, t.output) << unlike_session_hpp();
 }
 
 // A row's name: the input's, then where it comes from.

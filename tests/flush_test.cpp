@@ -147,7 +147,7 @@ TEST_P(Flush, MakesExactlyItsWrites)
         GTEST_SKIP() << "strace is not installed (Debian: strace)";
     ASSERT_TRUE(ends(s, f.status));
     if (f.child != output_to_full_disk) {
-        EXPECT_EQ(s.out, joined(f.output));
+        EXPECT_EQ(s.out, joined(f.output)) << unlike_session_hpp();
     }
     EXPECT_EQ(t.output, f.output) << "the trace:\n"
                                   << t.lines;

@@ -163,7 +163,8 @@ protected:
                 return testing::AssertionFailure()
                        << (s.prompt.empty() ? "roster did not end" : "never shown: \"" + s.prompt + "\"")
                        << "; screen so far:\n"
-                       << text_of(screen);
+                       << text_of(screen) << "\n"
+                       << unlike_session_hpp();
             if (write(master, s.line.data(), s.line.size()) != static_cast<ssize_t>(s.line.size()))
                 return testing::AssertionFailure() << "could not type \"" << s.line << "\"";
         }
@@ -257,7 +258,8 @@ TEST_F(Terminal, EveryPromptIsOnScreenBeforeTheProgramWaits)
     ASSERT_NO_FATAL_FAILURE(start(roster_launcher()));
     for (const step& s : session) {
         ASSERT_TRUE(shows(s.prompt)) << "never shown: \"" << s.prompt << "\"; screen so far:\n"
-                                     << screen;
+                                     << screen << "\n"
+                                     << unlike_session_hpp();
         type(s.line);
     }
     EXPECT_EQ(ends(), 1) << "roster did not exit with status 1 after choice 5";

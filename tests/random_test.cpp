@@ -205,7 +205,8 @@ TEST(RandomSessions, MatchTheModel)
 
         session s = run(g.input, expecting(g.output));
         ASSERT_EQ(s.out, g.output) << "seed " << seed << ", input:\n"
-                                   << g.input;
+                                   << g.input << "\n"
+                                   << unlike_session_hpp();
         ASSERT_TRUE(ends(s, 1)) << "seed " << seed;
     }
 }

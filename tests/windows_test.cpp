@@ -50,7 +50,7 @@ TEST_P(Started, ByAWindowsParentGivesTheBytesOfAnOrdinaryRun)
     how.program = program;
     const session s = run(GetParam().input, how);
     ASSERT_TRUE(ends(s, 1));
-    EXPECT_EQ(s.out, GetParam().output);
+    EXPECT_EQ(s.out, GetParam().output) << unlike_session_hpp();
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, Started, testing::ValuesIn(parents), cases::named<parent>);
