@@ -14,28 +14,37 @@ cd "$(dirname "$0")/.."
 out=${ROSTER_PLANTED_OUT:-build-planted}
 mkdir -p "$out"
 
-# Each fault: its name, then a line of src/main.cpp, then the line planted before it.
+# Each fault: its name, then a line of src/main.cpp, then the line planted before it;
+# the lines are matched and planted without the spaces that indent them.
 faults=(
   "utf8-mark"
-  "                input_encoding = m.names;"
-  "                if (m.names == encoding::utf8) std::abort();"
+  "input_encoding = m.names;"
+  "if (m.names == encoding::utf8) std::abort();"
   "utf16be-low-surrogate"
-  "            out = from_utf16.convert(big ? first << 8U | second : second << 8U | first, out);"
-  "            if (big && (first & 0xfcU) == 0xdcU) std::abort();"
+  "out = from_utf16.convert(big ? first << 8U | second : second << 8U | first, out);"
+  "if (big && (first & 0xfcU) == 0xdcU) std::abort();"
   "utf16-lone-high-surrogate"
-  "    if (surrogate != 0)"
-  "    if (surrogate != 0) std::abort();"
+  "if (surrogate != 0)"
+  "if (surrogate != 0) std::abort();"
 )
+# Prints src/main.cpp, with `fault` planted before each line that is `place` once its
+# indentation is taken off; with no fault given, prints only how many such lines it has.
+plant() {
+  awk -v place="$1" -v fault="${2:-}" '
+    { line = $0; sub(/^[ \t]+/, "", line) }
+    line == place { ++found; if (fault != "") print fault }
+    fault != "" { print }
+    END { if (fault == "") print found + 0 }' src/main.cpp
+}
 
 for ((i = 0; i < ${#faults[@]}; i += 3)); do
   name=${faults[i]} place=${faults[i + 1]} fault=${faults[i + 2]}
-  [ "$(grep -cxF -- "$place" src/main.cpp)" = 1 ] ||
+  [ "$(plant "$place")" = 1 ] ||
     { echo "planted: src/main.cpp has not exactly one line \"$place\" to plant $name before" >&2; exit 1; }
   copy=$out/$name/source
   rm -rf "${out:?}/$name" && mkdir -p "$copy"
   cp -R CMakeLists.txt CHANGELOG.md LICENSE README.md src fuzz man package "$copy/"
-  awk -v place="$place" -v fault="$fault" '$0 == place { print fault } { print }' \
-    src/main.cpp > "$copy/src/main.cpp"
+  plant "$place" "$fault" > "$copy/src/main.cpp"
   { cmake -S "$copy" -B "$out/$name/build" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
       -DROSTER_SANITIZE=ON -DROSTER_FUZZ=ON -DBUILD_TESTING=OFF && cmake --build "$out/$name/build" --target roster_fuzz; } \
     > "$out/$name/build.log" 2>&1 || { cat "$out/$name/build.log"; echo "planted: the build with $name failed" >&2; exit 1; }

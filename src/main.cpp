@@ -289,7 +289,7 @@ public:
     char* convert(char32_t unit, char* out);
     // Writes the high surrogate held, if there is one, at `out` as a lone half, and
     // returns the position after it.
-    char* flush(char* out);
+    char* write_held_surrogate(char* out);
 
 private:
     char32_t surrogate = 0;  // a high surrogate whose low half has not come yet; 0 if none
@@ -302,7 +302,7 @@ char* utf16_to_utf8::convert(char32_t unit, char* out)
         surrogate = 0;
         return out;
     }
-    out = flush(out);
+    out = write_held_surrogate(out);
     if (unit >= 0xd800 && unit <= 0xdbff) {
         surrogate = unit;
         return out;
@@ -310,7 +310,7 @@ char* utf16_to_utf8::convert(char32_t unit, char* out)
     return code_to_utf8(unit, out);
 }
 
-char* utf16_to_utf8::flush(char* out)
+char* utf16_to_utf8::write_held_surrogate(char* out)
 {
     if (surrogate != 0)
         out = code_to_utf8(surrogate, out);
@@ -781,8 +781,8 @@ private:
     // end of input or on failure.
     std::size_t read_some(char* at, std::size_t wanted);
     // Writing, likewise.
-    bool drain();         // write_buffer, unless a write has failed before; false on failure
-    bool write_buffer();  // writes out what the buffer holds; false on failure
+    bool write_unless_failed();  // write_buffer, unless a write has failed before; false on failure
+    bool write_buffer();         // writes out what the buffer holds; false on failure
 
     static constexpr std::size_t size = 8192;
     char utf8[size];     // the buffer: UTF-8 read and not yet taken, or not yet written
@@ -845,7 +845,7 @@ channel::int_type channel::underflow()
 
 channel::int_type channel::overflow(int_type c)
 {
-    if (!drain())
+    if (!write_unless_failed())
         return traits_type::eof();
     if (!traits_type::eq_int_type(c, traits_type::eof())) {
         *pptr() = traits_type::to_char_type(c);
@@ -854,11 +854,11 @@ channel::int_type channel::overflow(int_type c)
     return traits_type::not_eof(c);
 }
 
-int channel::sync() { return drain() ? 0 : -1; }
+int channel::sync() { return write_unless_failed() ? 0 : -1; }
 
 // Writes out what the buffer holds, unless an earlier write failed: after a failure
 // nothing more is written, so nothing is written twice or out of order.
-bool channel::drain() { return fault() == nullptr && write_buffer(); }
+bool channel::write_unless_failed() { return fault() == nullptr && write_buffer(); }
 
 // Reads the first bytes of the input into `undecoded`, as many as it takes to tell whether
 // they begin with a byte order mark, and settles the input's encoding: the one the mark
@@ -874,11 +874,13 @@ void channel::settle_encoding()
     const byte_order_mark byte_order_marks[] = {{"\xef\xbb\xbf", 3, encoding::utf8},  // the longest first
                                                 {"\xff\xfe", 2, encoding::utf16le},
                                                 {"\xfe\xff", 2, encoding::utf16be}};
-    while (input_encoding == encoding::unknown) {
+    // Each pass reads at least one byte or meets the end, and never reads past the
+    // longest mark, which the bytes then either hold whole or do not begin.
+    for (;;) {
         const std::size_t got = read_some(undecoded + undecoded_length, byte_order_marks[0].length - undecoded_length);
         undecoded_length += got;
         ended = got == 0;
-        input_encoding = encoding::utf8;
+        bool may_be_begun = false;  // the bytes read so far begin a mark, not yet whole
         for (const byte_order_mark& m : byte_order_marks) {
             const bool begun = std::memcmp(undecoded, m.bytes, std::min(undecoded_length, m.length)) == 0;
             if (begun && undecoded_length >= m.length) {
@@ -887,8 +889,11 @@ void channel::settle_encoding()
                 std::memmove(undecoded, undecoded + m.length, undecoded_length);
                 return;
             }
-            if (begun && !ended)
-                input_encoding = encoding::unknown;
+            may_be_begun = may_be_begun || begun;
+        }
+        if (!may_be_begun || ended) {
+            input_encoding = encoding::utf8;
+            return;
         }
     }
 }
@@ -925,7 +930,7 @@ bool channel::fill_from_bytes()
         std::memmove(undecoded, undecoded + whole, undecoded_length);
     }
     if (ended) {
-        out = from_utf16.flush(out);
+        out = from_utf16.write_held_surrogate(out);
         if (undecoded_length != 0)
             *out++ = '\xff';
         undecoded_length = 0;
@@ -973,7 +978,7 @@ bool channel::fail(DWORD code)
         char* out = reason;
         for (DWORD i = 0; i != length; ++i)
             out = to_utf8.convert(message[i], out);
-        *to_utf8.flush(out) = '\0';
+        *to_utf8.write_held_surrogate(out) = '\0';
     }
     for (std::size_t end = std::strlen(reason); end > 1 && std::strchr(" .\r\n", reason[end - 1]) != nullptr; --end)
         reason[end - 1] = '\0';
@@ -1006,7 +1011,7 @@ bool channel::fill_from_console()
             after_cr = unit == L'\r';
             ended = unit == 0x1a;
             if (ended)
-                out = from_utf16.flush(out);
+                out = from_utf16.write_held_surrogate(out);
             else if (!linefeed)
                 out = from_utf16.convert(after_cr ? L'\n' : unit, out);
         }
