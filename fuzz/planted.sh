@@ -43,10 +43,9 @@ for ((i = 0; i < ${#faults[@]}; i += 3)); do
     { echo "planted: src/main.cpp has not exactly one line \"$place\" to plant $name before" >&2; exit 1; }
   copy=$out/$name/source
   rm -rf "${out:?}/$name" && mkdir -p "$copy"
-  cp -R CMakeLists.txt CHANGELOG.md LICENSE README.md src fuzz man package "$copy/"
+  cp -R CMakeLists.txt CMakePresets.json CHANGELOG.md LICENSE README.md src fuzz man package "$copy/"
   plant "$place" "$fault" > "$copy/src/main.cpp"
-  { cmake -S "$copy" -B "$out/$name/build" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-      -DROSTER_SANITIZE=ON -DROSTER_FUZZ=ON -DBUILD_TESTING=OFF && cmake --build "$out/$name/build" --target roster_fuzz; } \
+  { cmake -S "$copy" -B "$out/$name/build" --preset libfuzzer && cmake --build "$out/$name/build" --target roster_fuzz; } \
     > "$out/$name/build.log" 2>&1 || { cat "$out/$name/build.log"; echo "planted: the build with $name failed" >&2; exit 1; }
   mkdir "$out/$name/corpus"
   status=0

@@ -80,7 +80,7 @@ AFL_USE_ASAN=1 AFL_USE_UBSAN=1 build harness roster_fuzz "${afl[@]}" -DROSTER_FU
 AFL_LLVM_CMPLOG=1 build harness-cmplog roster_fuzz "${afl[@]}" -DROSTER_FUZZ=ON
 AFL_USE_ASAN=1 AFL_USE_UBSAN=1 build afl roster "${afl[@]}"
 build gcc roster -DCMAKE_CXX_COMPILER=g++
-build libcxx roster -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_CXX_FLAGS=-stdlib=libc++
+build libcxx roster --preset libcxx
 
 # Fails on an input that crashes the instrumented build, or that still runs after 10
 # seconds, naming the input and the command that replays it. $1 says where it came from.

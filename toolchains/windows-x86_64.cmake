@@ -1,6 +1,6 @@
 # roster for Windows on x86_64 (roster.exe, the release's Windows ZIP), cross-compiled
 # with MinGW-w64's g++ (Debian: g++-mingw-w64-x86-64), whose C and C++ runtimes are
 # linked into it.
-# Usage: cmake -S . -B build-windows --toolchain toolchains/windows-x86_64.cmake
+# Usage: cmake --preset windows (CMakePresets.json), or cmake -S . -B DIR --toolchain toolchains/windows-x86_64.cmake
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_CXX_COMPILER x86_64-w64-mingw32-g++)
