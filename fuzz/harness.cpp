@@ -4,18 +4,18 @@
 // the end of input, trouble) returns here instead of ending the process.
 //
 // The program is src/main.cpp as it is, included here with its `main` renamed
-// `roster_main` and ROSTER_INPROCESS defined, so that it keeps the streams' buffers given
-// here, and linked with --wrap=exit, so that its calls to exit come to `__wrap_exit`
-// below, which jumps back to the input's start with longjmp. Standard input is the
-// program's own input buffer, reading the input's bytes from a file in memory as it reads
-// any file: byte order marks, UTF-16 and all. The jump is sound because every frame it
-// leaves (the command loop, the menu, the dialogues, the reading routines) holds only
-// objects without destructors: the roster of two pointers, the empty holder of the
-// streams' buffers, character arrays, the lambdas of the reading routines; and the
-// program calls exit only once any stream operation in progress has finished. What a
-// run leaves behind is put back before the next: the streams' buffers and states, and
-// the records still in the roster, which the program leaves for the process's end to
-// release.
+// `roster_main` and ROSTER_INPROCESS defined, so that it keeps the streams' buffers
+// given here, and linked with --wrap=exit, so that its calls to exit come to
+// `__wrap_exit` below, which jumps back to the input's start with longjmp. Standard
+// input is the program's own input buffer, reading the input's bytes from a file in
+// memory as it reads any file: byte order marks, UTF-16 and all. The jump is sound
+// because every frame it leaves (the command loop, the menu, the dialogues, the reading
+// routines) holds only objects without destructors: the roster of two pointers, the
+// empty holder of the streams' buffers, character arrays, the lambdas of the reading
+// routines; and the program calls exit only once any stream operation in progress has
+// finished (CI's lint step checks the first with fuzz/frames.query). What a run leaves
+// behind is put back before the next: the streams' buffers and states, and the records
+// still in the roster, which the program leaves for the process's end to release.
 #include "main.cpp"
 
 #include <csetjmp>

@@ -677,7 +677,9 @@ void ask(const char* prompt, bool (*reader)(Field&), Field& field)
 // The in-process fuzzing harness (fuzz/harness.cpp) ends each run by a jump out of
 // `exit` back to its own frame, which runs no destructor: so no frame from `main` down to
 // a call that ends the run may hold an object with one (a std::string in `take_answer`
-// would make every run of the harness undefined behaviour).
+// would make every run of the harness undefined behaviour). CI's lint step fails for a
+// local object whose class has a destructor of its own or a member of class type
+// (clang-query, fuzz/frames.query).
 
 // Ends the run with status 2 after one line on standard error naming what failed, and
 // the system's reason `why` when there is one.
