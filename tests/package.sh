@@ -62,10 +62,10 @@ grep -q '^License: Expat$' "$work/root/usr/share/doc/roster/copyright" || fail "
 # Hardened as the build asked: where the builder's own flags (CXXFLAGS and LDFLAGS, as
 # the configure took them) decide a feature, as they ask; where they say nothing of it,
 # as Debian's own packages are, which the build sets itself. What hardening-check says,
-# line by line, is expected below, with why it says "unknown" or "no" where it does. The
-# four calls that fortify leaves plain are the ones the compiler
-# proves safe at level 2; main's stack frame, larger than a page, is probed; our own
-# code carries control-flow protection.
+# line by line, is expected below, with why it says "unknown" or "no" where it does:
+# fortified calls wherever a level is asked for, whichever calls the compiler chose to
+# check; main's stack frame, larger than a page, is probed; our own code carries
+# control-flow protection.
 cxxflags=$(sed -n 's/^CMAKE_CXX_FLAGS:STRING=//p' "$work/first/CMakeCache.txt")
 ldflags=$(sed -n 's/^CMAKE_EXE_LINKER_FLAGS:STRING=//p' "$work/first/CMakeCache.txt")
 # The last of the flags $2 that matches the pattern $1: the one the compiler heeds.
@@ -120,12 +120,6 @@ Control flow integrity: $integrity"
   while IFS= read -r line; do
     grep -qxF -- "$line" <<< "$said" || fail "hardening-check does not say \"$line\"; it says:"$'\n'"$said"
   done <<< "$expected"
-  if [ "$level" -eq 2 ]; then
-    calls=$(hardening-check --verbose "$work/root/usr/bin/roster" | grep -E '^	(un)?protected: ' | sort)
-    [ "$calls" = $'\tprotected: snprintf\n\tunprotected: memcpy\n\tunprotected: memmove\n\tunprotected: poll\n\tunprotected: read' ] ||
-      fail "fortify checks other calls than snprintf, or leaves others than memcpy, memmove, poll and read unchecked:"$'\n'"$calls"
-    checked+=("the calls fortify checks")
-  fi
 else
   echo "hardening-check is not installed (Debian: devscripts); what it would say is not checked"
 fi

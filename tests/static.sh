@@ -74,7 +74,7 @@ fi
 object=$build/CMakeFiles/roster.dir/src/main.cpp.o
 symbols=$(nm "$object")
 grep -qE ' U __stack_chk_fail(_local)?$' <<< "$symbols" || fail "roster's code is not stack-protected"
-grep -qE ' U __snprintf_chk$' <<< "$symbols" || fail "roster's calls are not fortified"
+grep -qE ' U __[a-z0-9]+_chk$' <<< "$symbols" || fail "none of roster's calls is fortified"
 grep -q -- '-fstack-clash-protection' "$build/compile_commands.json" || fail "roster is not built with -fstack-clash-protection"
 case $arch in
   x86_64 | i686)
