@@ -3,8 +3,8 @@
 // example, and the limits that both state.
 #include "session.hpp"
 
+#include <cstring>
 #include <fstream>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -69,7 +69,33 @@ std::string shown(std::string roff)
 // `text` less the spaces at the end of each line.
 std::string trimmed(const std::string& text)
 {
-    return std::regex_replace(text, std::regex(" +\n"), "\n");
+    std::string lines;
+    for (const std::string& line : lines_of(text))
+        lines += line.substr(0, line.find_last_not_of(' ') + 1) + "\n";
+    return lines;
+}
+
+// `text` with each run of white space made one space, so that a sentence may wrap
+// anywhere.
+std::string joined(const std::string& text)
+{
+    std::string words;
+    std::istringstream in(text);
+    for (std::string word; in >> word;)
+        words += (words.empty() ? "" : " ") + word;
+    return words;
+}
+
+// The text that line `line` of the manual page quotes in bold (.B "...", .BR "...",
+// .RB ( "..."), or an empty one.
+std::string bold_quote(const std::string& line)
+{
+    for (const char* macro : {".B \"", ".BR \"", ".RB ( \""}) {
+        const std::string opening = macro;
+        if (line.compare(0, opening.size(), opening) == 0)
+            return line.substr(opening.size(), line.find('"', opening.size()) - opening.size());
+    }
+    return "";
 }
 
 // A screen of the dialogue taken apart: what was typed after the prompts, each answer
@@ -135,17 +161,16 @@ TEST(Documents, ManualPagesQuotedTextsAreWrittenByRoster)
     const std::vector<std::string> manual = lines_of(source_file("man/roster.1.in"));
     const std::size_t from = line_of(manual, ".SS The menu");
     const std::size_t to = line_of(manual, ".SS Wrong answers");
-    const std::regex quoted(R"re(^\.(B|BR|RB \() "([^"]+)")re");
     const session s = run("1 Ann 7 17.5\n2 9\n2 7\n3\n5\n");
     ASSERT_TRUE(ends(s, 1));
     int quotes = 0;
     for (std::size_t i = from; i < to && i < manual.size(); ++i) {
-        std::smatch found;
-        if (!std::regex_search(manual[i], found, quoted))
+        const std::string quote = shown(bold_quote(manual[i]));
+        if (quote.empty())
             continue;
         ++quotes;
-        EXPECT_NE(s.out.find(shown(found[2])), std::string::npos)
-            << "the manual page quotes \"" << found[2] << "\", which roster does not write:\n"
+        EXPECT_NE(s.out.find(quote), std::string::npos)
+            << "the manual page quotes \"" << quote << "\", which roster does not write:\n"
             << s.out;
     }
     EXPECT_GE(quotes, 6) << "the manual page's account of the menu quotes fewer texts than it has prompts and messages";
@@ -158,10 +183,14 @@ TEST(Documents, ManualPagesExampleListsWhatItSays)
     const std::vector<std::string> manual = lines_of(source_file("man/roster.1.in"));
     const std::size_t examples = line_of(manual, ".SH EXAMPLES");
     const std::string command = shown(block(manual, examples, ".EX", ".EE"));
-    std::smatch found;
-    ASSERT_TRUE(std::regex_search(command, found, std::regex(R"(^printf '([^']*)' \| roster\n$)")))
+    const std::string opening = "printf '";
+    const std::string closing = "' | roster\n";
+    ASSERT_TRUE(command.size() > opening.size() + closing.size() && command.compare(0, opening.size(), opening) == 0 &&
+                command.compare(command.size() - closing.size(), closing.size(), closing) == 0)
         << "the manual page's example is not printf '...' | roster: " << command;
-    const std::string input = std::regex_replace(found[1].str(), std::regex(R"(\\n)"), "\n");
+    std::string input = command.substr(opening.size(), command.size() - opening.size() - closing.size());
+    for (std::size_t at = input.find("\\n"); at != std::string::npos; at = input.find("\\n", at + 1))
+        input.replace(at, 2, "\n");
     std::size_t listing_at = examples;
     while (listing_at < manual.size() && manual[listing_at] != ".EE")
         ++listing_at;
@@ -181,7 +210,8 @@ namespace cases {
 struct stated {
     const char* name;
     const char* document;
-    const char* pattern;  // the figure is its first group
+    const char* before;  // the words before the figure, and after it
+    const char* after;
     std::size_t figure;
 };
 
@@ -191,13 +221,13 @@ using cases::stated;
 
 // Every figure that README and the manual page give for a limit is the program's.
 const stated figures[] = {
-    {"ReadmeLongestName", "README.md", R"(one word of 1 to (\d+) bytes)", longest_name},
-    {"ReadmeLatinLetters", "README.md", R"((\d+) Latin letters)", longest_name},
-    {"ReadmeLongestAnswer", "README.md", R"(longer than (\d+) bytes is refused)", longest_answer},
-    {"ManualLongestName", "man/roster.1.in", R"(one word of 1 to (\d+) bytes)", longest_name},
-    {"ManualAtMost", "man/roster.1.in", R"(at most (\d+) bytes)", longest_name},
-    {"ManualLatinLetters", "man/roster.1.in", R"(That is (\d+) Latin letters)", longest_name},
-    {"ManualLongestAnswer", "man/roster.1.in", R"(longer than (\d+) bytes is refused)", longest_answer},
+    {"ReadmeLongestName", "README.md", "one word of 1 to ", " bytes", longest_name},
+    {"ReadmeLatinLetters", "README.md", "): ", " Latin letters", longest_name},
+    {"ReadmeLongestAnswer", "README.md", "longer than ", " bytes is refused", longest_answer},
+    {"ManualLongestName", "man/roster.1.in", "one word of 1 to ", " bytes", longest_name},
+    {"ManualAtMost", "man/roster.1.in", "at most ", " bytes", longest_name},
+    {"ManualLatinLetters", "man/roster.1.in", "That is ", " Latin letters", longest_name},
+    {"ManualLongestAnswer", "man/roster.1.in", "longer than ", " bytes is refused", longest_answer},
 };
 
 class Figures : public testing::TestWithParam<stated> {};
@@ -205,15 +235,19 @@ class Figures : public testing::TestWithParam<stated> {};
 TEST_P(Figures, AreTheProgramsLimits)
 {
     const stated& f = GetParam();
-    // Lines are joined, so that a sentence may wrap anywhere.
-    const std::string text = std::regex_replace(source_file(f.document), std::regex(R"(\s+)"), " ");
-    const std::regex pattern(f.pattern);
+    const std::string text = joined(source_file(f.document));
+    const std::string before = f.before;
     int found = 0;
-    for (auto it = std::sregex_iterator(text.begin(), text.end(), pattern); it != std::sregex_iterator(); ++it) {
+    for (std::size_t at = text.find(before); at != std::string::npos; at = text.find(before, at + 1)) {
+        const std::size_t digits = at + before.size();
+        const std::size_t end = text.find_first_not_of("0123456789", digits);
+        if (end == digits || end == std::string::npos || text.compare(end, std::strlen(f.after), f.after) != 0)
+            continue;
         ++found;
-        EXPECT_EQ(std::stoul((*it)[1]), f.figure) << f.document << " says \"" << it->str() << "\"";
+        EXPECT_EQ(std::stoul(text.substr(digits, end - digits)), f.figure)
+            << f.document << " says \"" << text.substr(at, end - at) << f.after << "\"";
     }
-    EXPECT_GT(found, 0) << f.document << " no longer says anything like \"" << f.pattern << "\"";
+    EXPECT_GT(found, 0) << f.document << " no longer says \"" << f.before << "N" << f.after << "\"";
 }
 
 INSTANTIATE_TEST_SUITE_P(Documents, Figures, testing::ValuesIn(figures), cases::named<stated>);
