@@ -359,8 +359,9 @@ std::string unlike_session_hpp_found()
     if (run("1 " + longest + " 7 1\n3\n5\n").out.find(longest + " / 7 // 1\n") == std::string::npos)
         return prefix + "it does not keep a name of longest_name, " + std::to_string(longest_name) + " bytes";
     const session s = run("x\n3\n1\n" + longer + "\n\xff\n" + longest + "\nx\n7\nx\n1\n2\nx\n9\n3\n2\n7\n3\n5\n");
-    if (!ends(s, 1))
-        return prefix + "a session that gives every message did not end normally: " + ends(s, 1).message();
+    const testing::AssertionResult ended = ends(s, 1);
+    if (!ended)
+        return prefix + "a session that gives every message did not end normally: " + ended.message();
     const named_text texts[] = {
         {"text::menu", text::menu},
         {"text::name", text::name},
