@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # package/changelog, the packages' changelogs made from CHANGELOG.md: each row a
 # changelog, the format asked for, and what it writes, or "refused: " and what it says
-# on standard error when it fails. \n in a row is a line feed.
+# on standard error when it fails. \n in a row is a line feed; the rows are signed by
+# "A <a@example.org>", which stands for the Maintainer of debian/control.
 # Usage: tests/changelog.sh SOURCE-FOLDER
 set -euo pipefail
 script=$(realpath "$1/package/changelog")
+maintainer=$(sed -n 's/^Maintainer: //p' "$1/debian/control")
 work=$(mktemp -d "${TMPDIR:-/tmp}/roster-changelog-XXXXXX")
 trap 'rm -rf "$work"' EXIT
 same_day='## 1.1.0 (2024-02-29)\n\n- Second.\n\n## 1.0.0 (2024-02-29)\n\n- First, with a\n  second line.\n'
@@ -27,7 +29,8 @@ for row in "${rows[@]}"; do
   IFS='|' read -r format changelog expected <<< "$row"
   printf '%b' "$changelog" > "$work/CHANGELOG.md"
   expected=$(printf '%b' "$expected")
-  if said=$(cd "$work" && sh "$script" "$format" CHANGELOG.md "A <a@example.org>" 2> "$work/errors"); then
+  expected=${expected//A <a@example.org>/$maintainer}
+  if said=$(cd "$work" && sh "$script" "$format" CHANGELOG.md 2> "$work/errors"); then
     got=$said
   else
     got="refused: $(cat "$work/errors")"

@@ -23,19 +23,19 @@ needs() {
   fi
 }
 
-# Points $source at sources whose newest CHANGELOG.md entry releases the version of
-# project(): the sources themselves, or, while work goes on under "## Unreleased", a
-# copy of what packaging reads whose changelog is headed with that release, today.
-releasable() {
+# Copies into the scratch folder $1 what the packages are made from, CHANGELOG.md
+# headed with the release of project()'s version, today, while work goes on under
+# "## Unreleased".
+copy_sources() {
   local version
-  [ -z "$(cmake -D FACT=released -P "${source:?}/package/version.cmake")" ] || return 0
+  mkdir -p "$work/$1"
+  cp -R "${source:?}/CMakeLists.txt" "$source/CHANGELOG.md" "$source/LICENSE" "$source/README.md" "$source/src" \
+    "$source/man" "$source/package" "$source/debian" "$work/$1/"
+  rm -f "$work/$1/debian/changelog"
+  [ -z "$(cmake -D FACT=released -P "$source/package/version.cmake")" ] || return 0
   version=$(cmake -D FACT=version -P "$source/package/version.cmake")
-  mkdir "$work/released"
-  cp -R "$source/CMakeLists.txt" "$source/CHANGELOG.md" "$source/LICENSE" "$source/README.md" "$source/src" \
-    "$source/man" "$source/package" "$work/released/"
-  sed -i "0,/^## .*\$/s//## $version ($(date -u +%F))/" "$work/released/CHANGELOG.md"
-  echo "packaged from a copy whose CHANGELOG.md is headed \"$(cmake -D FACT=newest -P "$work/released/package/version.cmake")\""
-  source=$work/released
+  sed -i "0,/^## .*\$/s//## $version ($(date -u +%F))/" "$work/$1/CHANGELOG.md"
+  echo "packaged from a copy whose CHANGELOG.md is headed \"$(cmake -D FACT=newest -P "$work/$1/package/version.cmake")\""
 }
 
 # Packs the libraries that the packaging tools of this system derive from the program
@@ -47,11 +47,18 @@ derived_depends() {
   (cd "$work/shlibs" && dpkg-shlibdeps -O "$1" 2> /dev/null) | sed -n 's/^shlibs:Depends=//p'
 }
 
-# Configures, builds and packages the sources with cpack's generator $3 in the scratch
-# folder $1, at umask $2.
+# Makes the package of the format $3 (deb or rpm) from a copy of the sources in the
+# scratch folder $1/roster, at umask $2, as HACKING.md shows, without its tests: the
+# .deb by dpkg-buildpackage, in $1, with the packaging's own build options whatever
+# the environment's; the RPM by rpmbuild, in $1/RPMS.
 package() {
-  (umask "$2" && cmake -S "${source:?}" -B "$work/$1" -DBUILD_TESTING=OFF && cmake --build "$work/$1" &&
-    cd "$work/$1" && cpack -G "$3") > "$work/$1.log" 2>&1 || { cat "$work/$1.log"; fail "no package made in $1"; }
+  copy_sources "$1/roster"
+  (umask "$2" && cd "$work/$1/roster" && case $3 in
+    deb) sh package/changelog debian CHANGELOG.md > debian/changelog &&
+      env -i PATH="$PATH" HOME="$work" LC_ALL="$LC_ALL" TMPDIR="${TMPDIR:-/tmp}" ${SOURCE_DATE_EPOCH:+SOURCE_DATE_EPOCH="$SOURCE_DATE_EPOCH"} \
+        DEB_BUILD_OPTIONS="nocheck noautodbgsym" dpkg-buildpackage -b -us -uc -d ;;
+    rpm) rpmbuild -bb --build-in-place --without check --nodeps --define "_topdir $work/$1" package/roster.spec ;;
+  esac) > "$work/$1.log" 2>&1 || { cat "$work/$1.log"; fail "no package made in $1"; }
 }
 
 # lists_ann: the short session.

@@ -1,40 +1,42 @@
 #!/usr/bin/env bash
-# Builds the RPM at umask 077 and checks it as a user of an RPM-based distribution would
-# get it: its name and tags, its files with the license marked as such, its changelog,
+# Makes the RPM with rpmbuild from package/roster.spec at umask 077, and checks it as a
+# user of an RPM-based distribution would get it: its name and tags, its files with the
+# license marked as such, its changelog,
 # rpmlint with the project's settings (not an error, not a warning), the unpacked roster
 # on a short session, and an install into a scratch root and its removal.
-# Usage: rpm.sh SOURCE-DIR BUILD-DIR
+# Usage: rpm.sh SOURCE-DIR
 set -u
 source=$1
-build=$2
 # shellcheck source=tests/packaging.sh
 . "$(dirname "$0")/packaging.sh"
 needs "rpm rpmlint cpio" rpmbuild rpmlint rpm2cpio cpio
-releasable
 
-package build 077 RPM
-version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
+package build 077 rpm
+version=$(cmake -D FACT=version -P "$source/package/version.cmake")
 name="roster-$version-1.$(uname -m).rpm"
-rpm="$work/build/$name"
-[ -f "$rpm" ] || fail "no $name; cpack made: $(cd "$work/build" && echo ./*.rpm)"
+rpm="$work/build/RPMS/$(uname -m)/$name"
+[ -f "$rpm" ] || fail "no $name; rpmbuild made: $(cd "$work/build/RPMS" && echo ./*/*.rpm)"
 
 # The tags.
 tag() { rpm -qp --queryformat "%{$1}" "$rpm" 2>/dev/null; }
 [ "$(tag NAME)-$(tag VERSION)-$(tag RELEASE)" = "roster-$version-1" ] || fail "the package is $(tag NAME)-$(tag VERSION)-$(tag RELEASE)"
 [ "$(tag LICENSE)" = MIT ] || fail "License is '$(tag LICENSE)'"
 [ "$(tag GROUP)" = Applications/Education ] || fail "Group is '$(tag GROUP)'"
+[ "$(tag SUMMARY)" = "Keep a list of students through a numbered menu" ] || fail "the summary is '$(tag SUMMARY)'"
+[ "$(tag PACKAGER)" = "$(sed -n 's/^Maintainer: //p' "$source/debian/control")" ] || fail "the packager is '$(tag PACKAGER)'"
 # The build time is SOURCE_DATE_EPOCH where the environment sets it, and otherwise the
-# moment the newest CHANGELOG.md entry is signed.
-when=${SOURCE_DATE_EPOCH:-$(sh "$source/package/changelog" epoch "$source/CHANGELOG.md")}
+# start of the day of the newest CHANGELOG.md entry (of the copy it was made from).
+when=${SOURCE_DATE_EPOCH:-$(date -u -d "$(cmake -D FACT=newest_date -P "$work/build/roster/package/version.cmake") 00:00" +%s)}
 [ "$(tag BUILDTIME)" = "$when" ] ||
-  fail "the build time is $(tag BUILDTIME), not $when (SOURCE_DATE_EPOCH, or the time of the newest CHANGELOG.md entry)"
+  fail "the build time is $(tag BUILDTIME), not $when (SOURCE_DATE_EPOCH, or the day of the newest changelog entry)"
 
 # The files, the license among them marked as one, and the changelog's newest entry.
 files=$(rpm -qlp "$rpm" 2>/dev/null | grep -v '^/usr/lib/.build-id' | sort)
-expected=$(printf '%s\n' /usr/bin/roster /usr/share/doc/roster /usr/share/doc/roster/changelog.gz \
-  /usr/share/doc/roster/copyright /usr/share/man/man1/roster.1.gz | sort)
+expected=$(printf '%s\n' /usr/bin/roster /usr/share/doc/roster /usr/share/doc/roster/CHANGELOG.md \
+  /usr/share/doc/roster/README.md /usr/share/licenses/roster /usr/share/licenses/roster/LICENSE \
+  /usr/share/man/man1/roster.1.gz | sort)
 [ "$files" = "$expected" ] || fail "the package holds:"$'\n'"$files"$'\n'"instead of:"$'\n'"$expected"
-[ "$(rpm -qp --licensefiles "$rpm" 2>/dev/null)" = /usr/share/doc/roster/copyright ] || fail "the copyright file is not marked as the license"
+[ "$(rpm -qp --licensefiles "$rpm" 2>/dev/null)" = /usr/share/licenses/roster/LICENSE ] || fail "LICENSE is not marked as the license"
 grep -q -- "- $version-1\$" <<< "$(rpm -qp --changelog "$rpm" 2>/dev/null | sed -n 1p)" || fail "the changelog's newest entry is not version $version"
 
 # rpmlint with the project's settings and filters: not one error or warning.
@@ -74,7 +76,7 @@ fi
 # database, which is why dependencies are not checked. rpm enters the root with chroot,
 # which only the real root may do (not an ordinary user, nor one under fakeroot).
 if ! chroot / true 2> /dev/null; then
-  echo "ok: $name holds roster, its manual page, copyright (as the license) and changelog; rpmlint has nothing to say"
+  echo "ok: $name holds roster, its manual page, README, CHANGELOG and LICENSE (as the license); rpmlint has nothing to say"
   echo "skipped installing it into a scratch root: rpm --root needs chroot, which only the real root may use"
   exit 0
 fi
@@ -82,4 +84,4 @@ rpm --root "$work/installed" --nodeps -i "$rpm" > "$work/rpm.log" 2>&1 || fail "
 [ -x "$work/installed/usr/bin/roster" ] || fail "rpm -i installed no /usr/bin/roster"
 rpm --root "$work/installed" -e roster > "$work/rpm.log" 2>&1 || fail "rpm -e:"$'\n'"$(cat "$work/rpm.log")"
 [ ! -e "$work/installed/usr/bin/roster" ] || fail "rpm -e left /usr/bin/roster behind"
-echo "ok: $name holds roster, its manual page, copyright (as the license) and changelog; rpmlint has nothing to say; installs and removes"
+echo "ok: $name holds roster, its manual page, README, CHANGELOG and LICENSE (as the license); rpmlint has nothing to say; installs and removes"

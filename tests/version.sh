@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # The version is set once, in project(), and the newest entry of CHANGELOG.md is that
 # version's release. A changelog that is not a release yet ("## Unreleased") or that
-# names another version stops no build: configuring and building go on, but cpack makes
-# no package, with one message naming both versions. A build folder configured before
-# project() changed is told to configure again.
+# names another version stops no build: configuring and building go on, but the
+# packages' builds, which ask package/version.cmake for the release, are refused with one
+# message naming both versions.
 # While work goes on under "## Unreleased", that the newest entry is a release is not
 # checked, and the test says it skipped, unless ROSTER_RELEASE=1 asks for a release's
 # checks (as the release command does): then it fails there. Its label is "release".
@@ -32,20 +32,14 @@ sed -i '0,/^## /s/^## .*$/## Unreleased\n\n- A change not released yet.\n\n&/' "
 [ "$(cmake -D FACT=newest -P "$work/src/package/version.cmake")" = "## Unreleased" ] || fail "could not head the changelog with ## Unreleased"
 { cmake -S "$work/src" -B "$work/build" -DBUILD_TESTING=OFF && cmake --build "$work/build"; } > "$work/log" 2>&1 ||
   fail "configuring or building stopped on a changelog headed ## Unreleased:"$'\n'"$(cat "$work/log")"
-if (cd "$work/build" && cpack -G TGZ) > "$work/cpack.log" 2>&1; then
-  fail "cpack made a package of $version from a changelog headed ## Unreleased"
+if cmake -D FACT=release -P "$work/src/package/version.cmake" > "$work/refused.log" 2>&1; then
+  fail "a package's build may go on for $version from a changelog headed ## Unreleased"
 fi
-grep -qF "project() sets version $version, but the newest entry of CHANGELOG.md is \"## Unreleased\"" <<< "$(tr -s ' \n' ' ' < "$work/cpack.log")" ||
-  fail "cpack did not name both versions:"$'\n'"$(cat "$work/cpack.log")"
-sed -i "s/^project(roster VERSION $version /project(roster VERSION $version.1 /" "$work/src/CMakeLists.txt"
-if (cd "$work/build" && cpack -G TGZ) > "$work/stale.log" 2>&1; then
-  fail "cpack made a package in a build folder configured before project() changed"
-fi
-grep -qF "configured for version $version, but project() now sets $version.1: configure it again" <<< "$(tr -s ' \n' ' ' < "$work/stale.log")" ||
-  fail "cpack did not say to configure a stale build folder again:"$'\n'"$(cat "$work/stale.log")"
+grep -qF "project() sets version $version, but the newest entry of CHANGELOG.md is \"## Unreleased\"" <<< "$(tr -s ' \n' ' ' < "$work/refused.log")" ||
+  fail "the packages' builds are not told both versions:"$'\n'"$(cat "$work/refused.log")"
 if [ "$unreleased" = yes ]; then
-  echo "ok: an unreleased entry stops no build but stops cpack, and a stale build folder is told to configure again"
+  echo "ok: an unreleased entry stops no build but stops the packages' builds"
   echo "skipped: CHANGELOG.md is headed \"## Unreleased\", so that it releases $version is left for the release (ROSTER_RELEASE=1 checks it)"
   exit 77
 fi
-echo "ok: project() says $version, the newest CHANGELOG.md entry is its release, an unreleased entry stops no build but stops cpack, and a stale build folder is told to configure again"
+echo "ok: project() says $version, the newest CHANGELOG.md entry is its release, an unreleased entry stops no build but stops the packages' builds"
