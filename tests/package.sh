@@ -29,6 +29,7 @@ field() { dpkg-deb -f "$deb" "$1"; }
 [ "$(field Description | sed -n 1p)" = "keep a list of students through a numbered menu" ] ||
   fail "the summary is '$(field Description | sed -n 1p)'"
 [ "$(field Description | wc -l)" -gt 2 ] || fail "no extended description"
+[ "$(field Homepage)" = "$(sed -n 's/^Homepage: //p' "$source/debian/control")" ] || fail "Homepage is '$(field Homepage)'"
 
 # The files, and nothing else.
 files=$(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ { print $6 }' | sort)
@@ -66,6 +67,14 @@ if command -v hardening-check >/dev/null; then
   done
 else
   echo "hardening-check is not installed (Debian: devscripts); what it would say is not checked"
+fi
+# What dpkg-buildflags leaves out (Debian 12's), the build adds: on x86_64, with GCC or
+# Clang, which have both, stack clash and control-flow protection.
+if [ "$(uname -m)" = x86_64 ]; then
+  line=$(grep -F '"command": ' "$work/first/roster"/obj-*/compile_commands.json | grep -F src/main.cpp)
+  for flag in -fstack-clash-protection -fcf-protection; do
+    [[ "$line" == *" $flag"* ]] || fail "the package's roster is compiled without $flag: $line"
+  done
 fi
 
 # lintian: not one tag.

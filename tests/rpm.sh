@@ -24,6 +24,7 @@ tag() { rpm -qp --queryformat "%{$1}" "$rpm" 2>/dev/null; }
 [ "$(tag GROUP)" = Applications/Education ] || fail "Group is '$(tag GROUP)'"
 [ "$(tag SUMMARY)" = "Keep a list of students through a numbered menu" ] || fail "the summary is '$(tag SUMMARY)'"
 [ "$(tag PACKAGER)" = "$(sed -n 's/^Maintainer: //p' "$source/debian/control")" ] || fail "the packager is '$(tag PACKAGER)'"
+[ "$(tag URL)" = "$(sed -n 's/^Homepage: //p' "$source/debian/control")" ] || fail "the URL is '$(tag URL)'"
 # The build time is SOURCE_DATE_EPOCH where the environment sets it, and otherwise the
 # start of the day of the newest CHANGELOG.md entry (of the copy it was made from).
 when=${SOURCE_DATE_EPOCH:-$(date -u -d "$(cmake -D FACT=newest_date -P "$work/build/roster/package/version.cmake") 00:00" +%s)}
