@@ -1,5 +1,5 @@
 # roster for Linux on aarch64, built with Debian's g++-aarch64-linux-gnu against libc6-dev:arm64.
-# Usage: cmake -S . -B build-linux-aarch64 --toolchain toolchains/linux-aarch64.cmake
+# Usage: cmake --preset linux-aarch64 (CMakePresets.json), or cmake -S . -B DIR --toolchain toolchains/linux-aarch64.cmake
 set(CMAKE_SYSTEM_PROCESSOR aarch64)
 set(roster_triplet aarch64-linux-gnu)
 set(roster_multiarch aarch64-linux-gnu)

@@ -1,5 +1,5 @@
 # roster for Linux on armhf, built with Debian's g++-arm-linux-gnueabihf against libc6-dev:armhf.
-# Usage: cmake -S . -B build-linux-armhf --toolchain toolchains/linux-armhf.cmake
+# Usage: cmake --preset linux-armhf (CMakePresets.json), or cmake -S . -B DIR --toolchain toolchains/linux-armhf.cmake
 set(CMAKE_SYSTEM_PROCESSOR armv7l)
 set(roster_triplet arm-linux-gnueabihf)
 set(roster_multiarch arm-linux-gnueabihf)

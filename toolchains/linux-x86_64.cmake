@@ -1,5 +1,5 @@
 # roster for Linux on x86_64, built with Debian's x86_64-linux-gnu-g++ (g++ on amd64) against libc6-dev:amd64.
-# Usage: cmake -S . -B build-linux-x86_64 --toolchain toolchains/linux-x86_64.cmake
+# Usage: cmake --preset linux-x86_64 (CMakePresets.json), or cmake -S . -B DIR --toolchain toolchains/linux-x86_64.cmake
 set(CMAKE_SYSTEM_PROCESSOR x86_64)
 set(roster_triplet x86_64-linux-gnu)
 set(roster_multiarch x86_64-linux-gnu)
