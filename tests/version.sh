@@ -3,7 +3,8 @@
 # version's release. A changelog that is not a release yet ("## Unreleased") or that
 # names another version stops no build: configuring and building go on, but the
 # packages' builds, which ask package/version.cmake for the release, are refused with one
-# message naming both versions.
+# message naming both versions. A Windows build folder configured before project()
+# changed is told by cpack to configure again.
 # While work goes on under "## Unreleased", that the newest entry is a release is not
 # checked, and the test says it skipped, unless ROSTER_RELEASE=1 asks for a release's
 # checks (as the release command does): then it fails there. Its label is "release".
@@ -37,6 +38,27 @@ if cmake -D FACT=release -P "$work/src/package/version.cmake" > "$work/refused.l
 fi
 grep -qF "project() sets version $version, but the newest entry of CHANGELOG.md is \"## Unreleased\"" <<< "$(tr -s ' \n' ' ' < "$work/refused.log")" ||
   fail "the packages' builds are not told both versions:"$'\n'"$(cat "$work/refused.log")"
+# cpack, which makes the Windows ZIP, refuses alike, and tells a build folder configured
+# before project() changed to configure again.
+zip="the Windows ZIP's cpack was not tried: x86_64-w64-mingw32-g++ is not installed (Debian: g++-mingw-w64-x86-64)"
+if command -v x86_64-w64-mingw32-g++ > /dev/null; then
+  cp -R "$source/toolchains" "$work/src/"
+  cmake -S "$work/src" -B "$work/windows" --toolchain "$work/src/toolchains/windows-x86_64.cmake" -DBUILD_TESTING=OFF > "$work/log" 2>&1 ||
+    fail "configuring the Windows build stopped on a changelog headed ## Unreleased:"$'\n'"$(cat "$work/log")"
+  if (cd "$work/windows" && cpack -G ZIP) > "$work/cpack.log" 2>&1; then
+    fail "cpack made a ZIP of $version from a changelog headed ## Unreleased"
+  fi
+  grep -qF "project() sets version $version, but the newest entry of CHANGELOG.md is \"## Unreleased\"" <<< "$(tr -s ' \n' ' ' < "$work/cpack.log")" ||
+    fail "cpack did not name both versions:"$'\n'"$(cat "$work/cpack.log")"
+  sed -i "s/^project(roster VERSION $version /project(roster VERSION $version.1 /" "$work/src/CMakeLists.txt"
+  if (cd "$work/windows" && cpack -G ZIP) > "$work/stale.log" 2>&1; then
+    fail "cpack made a ZIP in a build folder configured before project() changed"
+  fi
+  grep -qF "configured for version $version, but project() now sets $version.1: configure it again" <<< "$(tr -s ' \n' ' ' < "$work/stale.log")" ||
+    fail "cpack did not say to configure a stale build folder again:"$'\n'"$(cat "$work/stale.log")"
+  zip="cpack refuses the Windows ZIP alike, and tells a stale build folder to configure again"
+fi
+echo "$zip"
 if [ "$unreleased" = yes ]; then
   echo "ok: an unreleased entry stops no build but stops the packages' builds"
   echo "skipped: CHANGELOG.md is headed \"## Unreleased\", so that it releases $version is left for the release (ROSTER_RELEASE=1 checks it)"
