@@ -43,7 +43,8 @@ grep -qF "project() sets version $version, but the newest entry of CHANGELOG.md 
 zip="the Windows ZIP's cpack was not tried: x86_64-w64-mingw32-g++ is not installed (Debian: g++-mingw-w64-x86-64)"
 if command -v x86_64-w64-mingw32-g++ > /dev/null; then
   cp -R "$source/toolchains" "$work/src/"
-  cmake -S "$work/src" -B "$work/windows" --toolchain "$work/src/toolchains/windows-x86_64.cmake" -DBUILD_TESTING=OFF > "$work/log" 2>&1 ||
+  # The builder's flags are for this system's compiler, not MinGW's (-z relro is ELF's).
+  env -u CXXFLAGS -u CPPFLAGS -u LDFLAGS cmake -S "$work/src" -B "$work/windows" --toolchain "$work/src/toolchains/windows-x86_64.cmake" -DBUILD_TESTING=OFF > "$work/log" 2>&1 ||
     fail "configuring the Windows build stopped on a changelog headed ## Unreleased:"$'\n'"$(cat "$work/log")"
   if (cd "$work/windows" && cpack -G ZIP) > "$work/cpack.log" 2>&1; then
     fail "cpack made a ZIP of $version from a changelog headed ## Unreleased"
