@@ -57,7 +57,7 @@ package() {
     deb) sh package/changelog debian CHANGELOG.md > debian/changelog &&
       env -i PATH="$PATH" HOME="$work" LC_ALL="$LC_ALL" TMPDIR="${TMPDIR:-/tmp}" ${SOURCE_DATE_EPOCH:+SOURCE_DATE_EPOCH="$SOURCE_DATE_EPOCH"} \
         DEB_BUILD_OPTIONS="nocheck noautodbgsym" dpkg-buildpackage -b -us -uc -d ;;
-    rpm) rpmbuild -bb --build-in-place --without check --nodeps --define "_topdir $work/$1" package/roster.spec ;;
+    rpm) rpmbuild -bb --build-in-place --without check --nodeps --define "_topdir $work/$1" package/roster.rpmbuild ;;
   esac) > "$work/$1.log" 2>&1 || { cat "$work/$1.log"; fail "no package made in $1"; }
 }
 

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Makes the RPM with rpmbuild from package/roster.spec at umask 077, and checks it as a
+# Makes the RPM with rpmbuild from package/roster.rpmbuild at umask 077, and checks it as a
 # user of an RPM-based distribution would get it: its name and tags, its files with the
 # license marked as such, its changelog,
 # rpmlint with the project's settings (not an error, not a warning), the unpacked roster
