@@ -72,6 +72,12 @@ public:
 // What the roster's dialogue uses, and what the later sections use of those after
 // them, each defined in its own section below.
 namespace {
+// Where the answers come from, as a refusal speaks of it.
+enum class origin {
+    terminal,  // a terminal or a console, typed at
+    utf8,      // a pipe or a file, read as UTF-8
+    utf16,     // a pipe or a file whose byte order mark says UTF-16
+};
 template <class Field>
 void ask(const char* prompt, bool (*reader)(Field&), Field& field);
 bool take_name(char (&name)[namefield]);
@@ -84,6 +90,7 @@ void deliver();
 [[noreturn]] void trouble(const char* what, const char* why = nullptr);
 [[noreturn]] void finish();
 const char* why_failed(int stream);
+origin answers_origin();
 }  // namespace
 
 // Makes an empty roster.
@@ -501,8 +508,10 @@ bool take_average(float& value)
     });
 }
 
-// What kind of character a name may not hold, as its refusal names it.
+// What kind of character a name may not hold, as its refusal names it; the escape
+// character as a terminal sends it, with the sequence of a key that has no letter.
 const char* const control = "a control character";
+const char* const keys = "a control character that Esc, the arrow keys and other special keys send";
 const char* const space = "a space";
 const char* const invisible = "a character that shows nothing";
 const char* const noncharacter = "a character that is not text";
@@ -618,6 +627,23 @@ const char* shorter()
     return text;
 }
 
+// The refusal of a name whose bytes are not UTF-8, as it comes about from where the
+// answers come: a terminal set to another character set, bytes of another encoding, or
+// a UTF-16 input that ends in the middle of a unit, which is all that reads as no UTF-8
+// from UTF-16.
+const char* not_utf8()
+{
+    switch (answers_origin()) {
+    case origin::terminal:
+        return "\n Please type the name in UTF-8: the terminal must be set to UTF-8.";
+    case origin::utf16:
+        return "\n Please type the name in whole characters: the UTF-16 input ends in the middle of one.";
+    case origin::utf8:
+        break;
+    }
+    return "\n Please type the name in UTF-8: the input holds bytes that are not UTF-8.";
+}
+
 // Why the answer `word` of `length` bytes cannot be a name; null when it can. A name is
 // 1 to `namefield` - 1 bytes of UTF-8 text, without a character that a name may not
 // hold; it begins with a character that stands on its own, and no joiner or variation
@@ -631,9 +657,11 @@ const char* unfit(const char* word, std::size_t length)
     for (const char* p = word; p != end;) {
         const char32_t code = utf8_to_code(p, end);
         if (code == malformed || code == cut_short)
-            return "\n Please type the name in UTF-8: the terminal must be set to UTF-8.";
-        if (const char* kind = forbidden(code))
-            return naming("\n Please type the name without ", code, ", ", kind);
+            return not_utf8();
+        if (const char* kind = forbidden(code)) {
+            const bool key = code == 0x1b && answers_origin() == origin::terminal;
+            return naming("\n Please type the name without ", code, ", ", key ? keys : kind);
+        }
         const char* const combiner = kind_of(code, combiners);
         if (combiner != nullptr && before == 0)
             return naming("\n Please do not begin the name with ", code, ", ", combiner);
@@ -760,6 +788,8 @@ public:
 
     // The system's reason why a read or write failed, in UTF-8; null while none has.
     const char* fault() const;
+    // Where the input comes from, for a refusal to speak of.
+    origin input_origin() const;
 
 protected:
     int_type underflow() override;
@@ -789,6 +819,7 @@ private:
     static constexpr std::size_t size = 8192;
     char utf8[size];     // the buffer: UTF-8 read and not yet taken, or not yet written
     bool ended = false;  // true once the end of input has been met
+    bool typed = false;  // true for the input of a terminal or a console
 
     // The input's: unknown until its first bytes are read, but UTF-8 from the start for
     // a terminal, a console or another device, which is typed at and has no marks.
@@ -900,6 +931,16 @@ void channel::settle_encoding()
     }
 }
 
+// A terminal or a console, or else a pipe or a file in the encoding that its first bytes
+// mark.
+origin channel::input_origin() const
+{
+    if (typed)
+        return origin::terminal;
+    const bool utf16 = input_encoding == encoding::utf16le || input_encoding == encoding::utf16be;
+    return utf16 ? origin::utf16 : origin::utf8;
+}
+
 // Reads what the next read gives into the buffer as UTF-8, in the encoding that the
 // input's first bytes mark. A UTF-16 input that ends in the middle of a unit ends with
 // the byte 0xFF, which is no UTF-8, so that no answer takes the broken unit for text.
@@ -960,6 +1001,7 @@ channel::channel(int stream) : handle(GetStdHandle(handles[stream]))
     console = GetConsoleMode(handle, &mode) != 0 ||
               (stream != 0 && type == FILE_TYPE_CHAR && WriteConsoleW(handle, L"", 0, &written, nullptr) != 0);
     pipe = type == FILE_TYPE_PIPE;
+    typed = stream == 0 && console;
     if (type != FILE_TYPE_PIPE && type != FILE_TYPE_DISK)
         input_encoding = encoding::utf8;
     setg(utf8, utf8, utf8);
@@ -1125,7 +1167,8 @@ bool channel::write_to_file()
 
 channel::channel(int stream) : fd(stream)
 {
-    if (stream == 0 && isatty(fd) != 0)
+    typed = stream == 0 && isatty(fd) != 0;
+    if (typed)
         input_encoding = encoding::utf8;
     setg(utf8, utf8, utf8);
     setp(utf8, utf8 + size);
@@ -1225,6 +1268,10 @@ streams::streams()
 // The system's reason why the last read or write on standard stream `stream` failed;
 // null when none has.
 const char* why_failed(int stream) { return own[stream] != nullptr ? own[stream]->fault() : nullptr; }
+
+// Where the answers come from, as the buffer under std::cin knows it: a channel, the
+// program's own or the fuzzing harness's.
+origin answers_origin() { return static_cast<const channel*>(std::cin.rdbuf())->input_origin(); }
 
 }  // namespace
 

@@ -44,32 +44,16 @@ std::string families()
     return name;
 }
 
-// The kinds of character that a name may not hold, as a refusal names them.
-const char* const CONTROL = "a control character";
-const char* const SPACE = "a space";
-const char* const INVISIBLE = "a character that shows nothing";
-const char* const NONCHARACTER = "a character that is not text";
-const char* const GLUE = "a joiner or variation selector";
-const char* const COMBINING = "a combining mark";
-const char* const HALF = "half of a character";
-
-// The refusal of a name that holds the character U+`code`, of `kind`.
-std::string without(const std::string& code, const char* kind)
-{
-    return "\n Please type the name without U+" + code + ", " + kind + ".\n";
-}
-
-// The refusal of a name that begins with U+`code`, of `kind`.
-std::string beginning(const std::string& code, const char* kind)
-{
-    return "\n Please do not begin the name with U+" + code + ", " + kind + ".\n";
-}
-
-// The refusal of a name in which U+`code` follows a Latin letter.
-std::string afterlatin(const std::string& code)
-{
-    return "\n Please type the name without U+" + code + " after a Latin letter.\n";
-}
+const std::string& CONTROL = text::control;
+const std::string& SPACE = text::space;
+const std::string& INVISIBLE = text::invisible;
+const std::string& NONCHARACTER = text::noncharacter;
+const std::string& GLUE = text::glue;
+const std::string& COMBINING = text::combining;
+const std::string& HALF = text::half;
+using text::after_latin;
+using text::beginning;
+using text::without;
 
 // A row in which `name` is refused with `refusal`, and Bob, typed on the next line, is
 // added instead.
@@ -201,9 +185,9 @@ const transcript answers[] = {
             "\xe2\x83\xa3"
             "1",
             beginning("20E3", COMBINING)),
-    refused("NameWithZeroWidthJoinerAfterLatinLetter", "Ann\xe2\x80\x8d", afterlatin("200D")),
-    refused("NameWithVariationSelectorAfterLatinLetter", "Ann\xef\xb8\x80", afterlatin("FE00")),
-    refused("NameWithMongolianVowelSeparatorAfterLatinLetter", "Ann\xe1\xa0\x8e", afterlatin("180E")),
+    refused("NameWithZeroWidthJoinerAfterLatinLetter", "Ann\xe2\x80\x8d", after_latin("200D")),
+    refused("NameWithVariationSelectorAfterLatinLetter", "Ann\xef\xb8\x80", after_latin("FE00")),
+    refused("NameWithMongolianVowelSeparatorAfterLatinLetter", "Ann\xe1\xa0\x8e", after_latin("180E")),
     refused("NameOfFamilyEmojisLongerThanTheLimit", families(), LONG_NAME),
     refused("NameTypedInLatin1", "Zo\xeb", NOT_UTF8),
     refused("NameLongAndNotUtf8", latin_name(longest_name) + "\xeb", LONG_NAME),

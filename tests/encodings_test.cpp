@@ -144,7 +144,7 @@ TEST(Marked, RandomSessionsGiveTheBytesOfThePlainSession)
 }
 
 // A name of a high surrogate alone, which UTF-16 read as it is gives as itself.
-const std::string HALF = "\n Please type the name without U+D800, half of a character.\n";
+const std::string HALF = text::without("D800", text::half);
 const std::string ANN = "Ann / 7 // 1\n";
 
 // The first UTF-16 read holds 2,048 units after the mark (the mark and one byte, then
@@ -175,6 +175,8 @@ const transcript endings[] = {
     {"Utf16InTheMiddleOfAUnit", LEMARK + utf16("3\n5", false).substr(0, 5), M + text::none + M + BAD_CHOICE + M + END},
     {"Utf16AfterAHighSurrogate", LEMARK + utf16("3\n", false) + units({0xd83d}, false),
      M + text::none + M + BAD_CHOICE + M + END},
+    {"Utf16NameInTheMiddleOfAUnit", LEMARK + utf16("1 Ann", false).substr(0, 9),
+     M + NAME + text::refused_cut_utf16 + NAME + END},
 };
 
 const std::pair<const char*, source> sources[] = {

@@ -321,6 +321,17 @@ const modesession modesessions[] = {
       {"Bob / 7 // 1", ""},
       {choose, "5\r"},
       {"", ""}}},
+    // An arrow key typed in a name sends its escape sequence, which the refusal names.
+    {"ArrowKeyInAName",
+     mode::canonical,
+     {{choose, "1\n"},
+      {ask_name, "Ann\x1b[D\n"},
+      {shown(text::without("001B", text::keys)), ""},
+      {ask_name, "Ann 7 1\n"},
+      {choose, "3\n"},
+      {"Ann / 7 // 1", ""},
+      {choose, "5\n"},
+      {"", ""}}},
     // Backspace after a letter of two bytes erases both with iutf8, one without it.
     {"BackspaceWithIutf8",
      mode::canonical_utf8,
@@ -336,7 +347,7 @@ const modesession modesessions[] = {
      mode::canonical,
      {{choose, "1\n"},
       {ask_name, zoe + erase + "\n"},
-      {shown(text::refused_not_utf8), ""},
+      {shown(text::refused_not_utf8_typed), ""},
       {ask_name, "Zo 7 1\n"},
       {choose, "3\n"},
       {"Zo / 7 // 1", ""},
@@ -428,7 +439,6 @@ struct typed {
     std::string refusal;  // empty for a name that is kept
 };
 
-const std::string shows_nothing = "a character that shows nothing";
 const typed names[] = {
     {"Polish", "\xc5\x81ukasz", ""},
     {"Cyrillic", "\xd0\x98\xd0\xb2\xd0\xb0\xd0\xbd", ""},
@@ -436,7 +446,7 @@ const typed names[] = {
     {"Hebrew", "\xd7\x90\xd7\x91\xd7\x99", ""},
     {"EmojiOfASurrogatePairJoined", "\xf0\x9f\x91\xa9\xe2\x80\x8d\xf0\x9f\x92\xbb", ""},
     {"PolishWithOgonek", "\xc5\x9awi\xc4\x85tek", ""},
-    {"ZeroWidthSpace", "Bob\xe2\x80\x8b", "Please type the name without U+200B, " + shows_nothing + "."},
+    {"ZeroWidthSpace", "Bob\xe2\x80\x8b", shown(text::without("200B", text::invisible))},
 };
 
 // The lines of `text` that end as a listing line of average 1 does, without the menu's

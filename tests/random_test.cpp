@@ -36,9 +36,9 @@ struct wrong {
 
 // Wrong answers to each kind of question.
 const wrong choices[] = {{"x", text::refused_choice}, {"3x", text::refused_choice}, {"2147483648", text::refused_choice}, {"-", text::refused_choice}, {"1.5", text::refused_choice}, {"+-1", text::refused_choice}};
-const wrong names[] = {{"abcdefghijklmnopqrst", text::refused_long_name},
-                       {"Ann\x01", "\n Please type the name without U+0001, a control character.\n"},
-                       {"Bob\xc2\xa0", "\n Please type the name without U+00A0, a space.\n"}};
+const wrong names[] = {{latin_name(longest_name + 1), text::refused_long_name},
+                       {"Ann\x01", text::without("0001", text::control)},
+                       {"Bob\xc2\xa0", text::without("00A0", text::space)}};
 const wrong numbers[] = {{"x7", text::refused_number},
                          {"1e5", text::refused_number},
                          {"99999999999", text::refused_number},

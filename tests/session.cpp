@@ -358,10 +358,11 @@ std::string unlike_session_hpp_found()
         return prefix + "it keeps a name of " + std::to_string(longest_name + 1) + " bytes, longer than longest_name";
     if (run("1 " + longest + " 7 1\n3\n5\n").out.find(longest + " / 7 // 1\n") == std::string::npos)
         return prefix + "it does not keep a name of longest_name, " + std::to_string(longest_name) + " bytes";
-    const session s = run("x\n3\n1\n" + longer + "\n\xff\n" + longest + "\nx\n7\nx\n1\n2\nx\n9\n3\n2\n7\n3\n5\n");
+    const session s = run("x\n3\n1\n" + longer + "\n\xff\n\x01\n" + longest + "\nx\n7\nx\n1\n2\nx\n9\n3\n2\n7\n3\n5\n");
     const testing::AssertionResult ended = ends(s, 1);
     if (!ended)
         return prefix + "a session that gives every message did not end normally: " + ended.message();
+    const std::string control = text::without("0001", text::control);
     const named_text texts[] = {
         {"text::menu", text::menu},
         {"text::name", text::name},
@@ -375,6 +376,7 @@ std::string unlike_session_hpp_found()
         {"text::refused_average", text::refused_average},
         {"text::refused_not_utf8", text::refused_not_utf8},
         {"text::refused_long_name", text::refused_long_name},
+        {"text::without and text::control", control},
     };
     for (const named_text& t : texts)
         if (s.out.find(t.text) == std::string::npos)

@@ -135,9 +135,44 @@ inline const std::string missing = "\n The number student is not here!";       /
 inline const std::string refused_choice = "\n Please choose 1, 2, 3 or 5.\n";  // a choice refused, its line ended
 inline const std::string refused_number = "\n Please type a whole number from -2147483648 to 2147483647.\n";
 inline const std::string refused_average = "\n Please type a number such as 17.5 for the average.\n";
-inline const std::string refused_not_utf8 = "\n Please type the name in UTF-8: the terminal must be set to UTF-8.\n";
 inline const std::string refused_long_name = "\n Please type a shorter name: at most " + std::to_string(longest_name) +
                                              " Latin letters, fewer accented or non-Latin ones.\n";
+// A name's bytes that are not UTF-8: from a pipe or a file, typed at a terminal, and
+// the end of a UTF-16 input in the middle of a unit.
+inline const std::string refused_not_utf8 = "\n Please type the name in UTF-8: the input holds bytes that are not UTF-8.\n";
+inline const std::string refused_not_utf8_typed = "\n Please type the name in UTF-8: the terminal must be set to UTF-8.\n";
+inline const std::string refused_cut_utf16 =
+    "\n Please type the name in whole characters: the UTF-16 input ends in the middle of one.\n";
+
+// The kinds of character that a name may not hold, as a refusal names them; `keys` is
+// U+001B typed at a terminal.
+inline const std::string control = "a control character";
+inline const std::string keys = "a control character that Esc, the arrow keys and other special keys send";
+inline const std::string space = "a space";
+inline const std::string invisible = "a character that shows nothing";
+inline const std::string noncharacter = "a character that is not text";
+inline const std::string glue = "a joiner or variation selector";
+inline const std::string combining = "a combining mark";
+inline const std::string half = "half of a character";
+
+// The refusal of a name that holds the character U+`code` (four or more hexadecimal
+// digits, as refusals write it), of `kind`.
+inline std::string without(const std::string& code, const std::string& kind)
+{
+    return "\n Please type the name without U+" + code + ", " + kind + ".\n";
+}
+
+// The refusal of a name that begins with U+`code`, of `kind`.
+inline std::string beginning(const std::string& code, const std::string& kind)
+{
+    return "\n Please do not begin the name with U+" + code + ", " + kind + ".\n";
+}
+
+// The refusal of a name in which U+`code` follows a Latin letter.
+inline std::string after_latin(const std::string& code)
+{
+    return "\n Please type the name without U+" + code + " after a Latin letter.\n";
+}
 }  // namespace text
 
 // What the program under test writes otherwise than this file says: the first of the
