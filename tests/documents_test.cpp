@@ -1,8 +1,10 @@
 // What README.md and the manual page show of the dialogue is the program's: README's
-// example screen, the manual page's menu, the prompts and messages it quotes and its
-// example, and the limits that both state.
+// example screen and the refusals it quotes, the manual page's menu, the prompts and
+// messages it quotes and its example, and the limits that both state, as the fuzzing
+// seeds at the limits stand at them too.
 #include "session.hpp"
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <sstream>
@@ -251,3 +253,97 @@ TEST_P(Figures, AreTheProgramsLimits)
 }
 
 INSTANTIATE_TEST_SUITE_P(Documents, Figures, testing::ValuesIn(figures), cases::named<stated>);
+
+namespace {
+
+// `code` in UTF-8, a surrogate as the three bytes that would name it.
+std::string utf8_of(unsigned long code)
+{
+    auto byte = [](unsigned long value) { return static_cast<char>(value); };
+    if (code < 0x80)
+        return {byte(code)};
+    if (code < 0x800)
+        return {byte(0xc0 | code >> 6), byte(0x80 | (code & 0x3f))};
+    if (code < 0x10000)
+        return {byte(0xe0 | code >> 12), byte(0x80 | (code >> 6 & 0x3f)), byte(0x80 | (code & 0x3f))};
+    return {byte(0xf0 | code >> 18), byte(0x80 | (code >> 12 & 0x3f)), byte(0x80 | (code >> 6 & 0x3f)),
+            byte(0x80 | (code & 0x3f))};
+}
+
+// The refusals of session.hpp that depend on no character, and U+001B's at a terminal,
+// as README quotes them: without their line feeds.
+std::vector<std::string> fixed_refusals()
+{
+    std::vector<std::string> refusals;
+    for (const std::string& refusal :
+         {text::refused_choice, text::refused_number, text::refused_average, text::refused_long_name,
+          text::refused_not_utf8, text::refused_not_utf8_typed, text::refused_cut_utf16, text::without("001B", text::keys)})
+        refusals.push_back(refusal.substr(2, refusal.size() - 3));
+    return refusals;
+}
+
+}  // namespace
+
+// Each refusal that README quotes (`Please ...`) is roster's: one of session.hpp's, the
+// beginning of one where the quote ends in "...", or else the refusal that roster gives
+// a name made of the character it names, after "Ann" unless it is about the beginning.
+TEST(Documents, ReadmesQuotedRefusalsAreRosters)
+{
+    const std::string readme = joined(source_file("README.md"));
+    const std::vector<std::string> refusals = fixed_refusals();
+    int quotes = 0;
+    for (std::size_t at = readme.find("`Please "); at != std::string::npos; at = readme.find("`Please ", at + 1)) {
+        const std::string quote = readme.substr(at + 1, readme.find('`', at + 1) - at - 1);
+        ++quotes;
+        const bool cut = quote.size() > 3 && quote.compare(quote.size() - 3, 3, "...") == 0;
+        const std::string said = cut ? quote.substr(0, quote.size() - 3) : quote;
+        bool found = false;
+        for (const std::string& refusal : refusals)
+            found = found || (cut ? refusal.compare(0, said.size(), said) == 0 : refusal == said);
+        const std::size_t code_at = quote.find("U+");
+        if (found || code_at == std::string::npos) {
+            EXPECT_TRUE(found) << "README quotes \"" << quote << "\", which is no refusal of tests/session.hpp";
+            continue;
+        }
+        const std::string character = utf8_of(std::stoul(quote.substr(code_at + 2), nullptr, 16));
+        const std::string name = quote.find("begin") != std::string::npos ? character : "Ann" + character;
+        const session s = run("1 " + name + "\n5\n");
+        EXPECT_TRUE(ends(s, 1));
+        EXPECT_NE(s.out.find("\n " + quote + "\n"), std::string::npos)
+            << "README quotes \"" << quote << "\", which roster does not write for the name " << testing::PrintToString(name)
+            << "; it wrote:\n"
+            << s.out;
+    }
+    EXPECT_GE(quotes, 5) << "README quotes fewer refusals than it has kinds of them";
+}
+
+// The fuzzing seeds that stand at the limits stand at the program's: every name that
+// fuzz/seeds/edge-lengths adds is of the longest name's length or one byte longer, and
+// fuzz/seeds/long-tokens holds an answer longer than the longest one read.
+TEST(Documents, FuzzSeedsStandAtTheLimits)
+{
+    std::string off;
+    bool longest = false;
+    bool longer = false;
+    for (const std::string& line : lines_of(source_file("fuzz/seeds/edge-lengths"))) {
+        std::istringstream words(line);
+        std::string choice;
+        std::string name;
+        if (!(words >> choice >> name) || choice != "1")
+            continue;
+        longest = longest || name.size() == longest_name;
+        longer = longer || name.size() == longest_name + 1;
+        if (name.size() != longest_name && name.size() != longest_name + 1)
+            off += " " + std::to_string(name.size());
+    }
+    EXPECT_TRUE(off.empty() && longest && longer)
+        << "fuzz/seeds/edge-lengths does not stand at the longest name, " << longest_name
+        << " bytes (longest_name): it must add names of " << longest_name << " and " << longest_name + 1
+        << " bytes and no others" << (off.empty() ? "" : "; it adds names of bytes:" + off);
+    std::size_t most = 0;
+    std::istringstream tokens(source_file("fuzz/seeds/long-tokens"));
+    for (std::string word; tokens >> word;)
+        most = std::max(most, word.size());
+    EXPECT_GT(most, longest_answer) << "fuzz/seeds/long-tokens holds no answer longer than the longest, "
+                                    << longest_answer << " bytes (longest_answer): its longest is " << most;
+}

@@ -11,6 +11,7 @@ source=$1
 # shellcheck source=tests/packaging.sh
 . "$(dirname "$0")/packaging.sh"
 needs "dpkg-dev debhelper lintian" dpkg-buildpackage dh lintian
+debian_is_rosters
 
 package first 022 deb
 sleep 1  # a time stamp taken from the clock would differ
@@ -26,8 +27,8 @@ field() { dpkg-deb -f "$deb" "$1"; }
 [ "$(field Package)" = roster ] || fail "Package is '$(field Package)'"
 [ "$(field Version)" = "$version" ] || fail "Version is '$(field Version)', not $version"
 [ "$(field Section)" = utils ] || fail "Section is '$(field Section)'"
-[ "$(field Description | sed -n 1p)" = "keep a list of students through a numbered menu" ] ||
-  fail "the summary is '$(field Description | sed -n 1p)'"
+synopsis=$(sed -n 's/^Description: //p' "$source/debian/control")
+[ "$(field Description | sed -n 1p)" = "$synopsis" ] || fail "the summary is '$(field Description | sed -n 1p)', not '$synopsis' as debian/control has it"
 [ "$(field Description | wc -l)" -gt 2 ] || fail "no extended description"
 [ "$(field Homepage)" = "$(sed -n 's/^Homepage: //p' "$source/debian/control")" ] || fail "Homepage is '$(field Homepage)'"
 

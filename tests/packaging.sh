@@ -1,7 +1,7 @@
 # shellcheck shell=bash
 # What the package tests share, sourced by them: a scratch folder, failing with a
-# message, skipping where a tool is missing, and making a package from the sources in
-# $source.
+# message, skipping where a tool is missing or where the packaging is a distribution's
+# own, and making a package from the sources in $source.
 
 export LC_ALL=C.UTF-8  # sort, grep and the tools' messages the same in every locale
 work=$(mktemp -d)
@@ -19,6 +19,18 @@ needs() {
   done
   if [ -n "${ROSTER_UNDER_TEST:-}" ]; then
     echo "skipped: the package is made from the sources, not from the build under test ($ROSTER_UNDER_TEST)"
+    exit 77
+  fi
+}
+
+# Skips the test unless debian/ is roster's own, which is native. A distribution that
+# packages roster brings its own debian/ in its place, which is never native: that
+# packaging is the distribution's to test, and roster's is not there to be tested.
+debian_is_rosters() {
+  local format
+  format=$(cat "${source:?}/debian/source/format" 2> /dev/null) || format="1.0, as no debian/source/format says otherwise"
+  if [ "$format" != "3.0 (native)" ]; then
+    echo "skipped: debian/ is a distribution's own, of source format $format, not roster's, which is 3.0 (native)"
     exit 77
   fi
 }

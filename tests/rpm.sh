@@ -10,6 +10,7 @@ source=$1
 # shellcheck source=tests/packaging.sh
 . "$(dirname "$0")/packaging.sh"
 needs "rpm rpmlint cpio" rpmbuild rpmlint rpm2cpio cpio
+debian_is_rosters  # whose control file the RPM's facts come from
 
 package build 077 rpm
 version=$(cmake -D FACT=version -P "$source/package/version.cmake")
@@ -22,7 +23,10 @@ tag() { rpm -qp --queryformat "%{$1}" "$rpm" 2>/dev/null; }
 [ "$(tag NAME)-$(tag VERSION)-$(tag RELEASE)" = "roster-$version-1" ] || fail "the package is $(tag NAME)-$(tag VERSION)-$(tag RELEASE)"
 [ "$(tag LICENSE)" = MIT ] || fail "License is '$(tag LICENSE)'"
 [ "$(tag GROUP)" = Applications/Education ] || fail "Group is '$(tag GROUP)'"
-[ "$(tag SUMMARY)" = "Keep a list of students through a numbered menu" ] || fail "the summary is '$(tag SUMMARY)'"
+# The summary and the description's first words are debian/control's, the summary
+# beginning with a capital.
+synopsis=$(sed -n 's/^Description: //p' "$source/debian/control")
+[ "$(tag SUMMARY)" = "${synopsis^}" ] || fail "the summary is '$(tag SUMMARY)', not '${synopsis^}' as debian/control has it"
 [ "$(tag PACKAGER)" = "$(sed -n 's/^Maintainer: //p' "$source/debian/control")" ] || fail "the packager is '$(tag PACKAGER)'"
 [ "$(tag URL)" = "$(sed -n 's/^Homepage: //p' "$source/debian/control")" ] || fail "the URL is '$(tag URL)'"
 # The build time is SOURCE_DATE_EPOCH where the environment sets it, and otherwise the
