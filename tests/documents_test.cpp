@@ -282,6 +282,25 @@ std::vector<std::string> fixed_refusals()
     return refusals;
 }
 
+// The texts of `document` quoted in backquotes that begin with "Please ".
+std::vector<std::string> quoted_refusals(const std::string& document)
+{
+    std::vector<std::string> quotes;
+    for (std::size_t at = document.find("`Please "); at != std::string::npos; at = document.find("`Please ", at + 1))
+        quotes.push_back(document.substr(at + 1, document.find('`', at + 1) - at - 1));
+    return quotes;
+}
+
+// True when `quote` is one of `refusals`, or the beginning of one where it ends in "...".
+bool among(const std::string& quote, const std::vector<std::string>& refusals)
+{
+    const bool cut = quote.size() > 3 && quote.compare(quote.size() - 3, 3, "...") == 0;
+    const std::string said = cut ? quote.substr(0, quote.size() - 3) : quote;
+    return std::any_of(refusals.begin(), refusals.end(), [&](const std::string& refusal) {
+        return cut ? refusal.compare(0, said.size(), said) == 0 : refusal == said;
+    });
+}
+
 }  // namespace
 
 // Each refusal that README quotes (`Please ...`) is roster's: one of session.hpp's, the
@@ -289,20 +308,14 @@ std::vector<std::string> fixed_refusals()
 // a name made of the character it names, after "Ann" unless it is about the beginning.
 TEST(Documents, ReadmesQuotedRefusalsAreRosters)
 {
-    const std::string readme = joined(source_file("README.md"));
+    const std::vector<std::string> quotes = quoted_refusals(joined(source_file("README.md")));
     const std::vector<std::string> refusals = fixed_refusals();
-    int quotes = 0;
-    for (std::size_t at = readme.find("`Please "); at != std::string::npos; at = readme.find("`Please ", at + 1)) {
-        const std::string quote = readme.substr(at + 1, readme.find('`', at + 1) - at - 1);
-        ++quotes;
-        const bool cut = quote.size() > 3 && quote.compare(quote.size() - 3, 3, "...") == 0;
-        const std::string said = cut ? quote.substr(0, quote.size() - 3) : quote;
-        bool found = false;
-        for (const std::string& refusal : refusals)
-            found = found || (cut ? refusal.compare(0, said.size(), said) == 0 : refusal == said);
+    for (const std::string& quote : quotes) {
         const std::size_t code_at = quote.find("U+");
-        if (found || code_at == std::string::npos) {
-            EXPECT_TRUE(found) << "README quotes \"" << quote << "\", which is no refusal of tests/session.hpp";
+        if (among(quote, refusals))
+            continue;
+        if (code_at == std::string::npos) {
+            ADD_FAILURE() << "README quotes \"" << quote << "\", which is no refusal of tests/session.hpp";
             continue;
         }
         const std::string character = utf8_of(std::stoul(quote.substr(code_at + 2), nullptr, 16));
@@ -314,7 +327,7 @@ TEST(Documents, ReadmesQuotedRefusalsAreRosters)
             << "; it wrote:\n"
             << s.out;
     }
-    EXPECT_GE(quotes, 5) << "README quotes fewer refusals than it has kinds of them";
+    EXPECT_GE(quotes.size(), 5U) << "README quotes fewer refusals than it has kinds of them";
 }
 
 // The fuzzing seeds that stand at the limits stand at the program's: every name that
