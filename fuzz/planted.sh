@@ -14,8 +14,9 @@ cd "$(dirname "$0")/.."
 out=${ROSTER_PLANTED_OUT:-build-planted}
 mkdir -p "$out"
 
-# Each fault: its name, then a line of src/main.cpp, then the line planted before it;
-# the lines are matched and planted without the spaces that indent them.
+# Each fault: its name, then a statement of src/main.cpp, then the statement planted
+# before it. A statement is found by its tokens, whatever white space and line breaks
+# stand between them, so that the places survive reformatting.
 faults=(
   "utf8-mark"
   "input_encoding = m.names;"
@@ -27,20 +28,20 @@ faults=(
   "if (surrogate != 0)"
   "if (surrogate != 0) std::abort();"
 )
-# Prints src/main.cpp, with `fault` planted before each line that is `place` once its
-# indentation is taken off; with no fault given, prints only how many such lines it has.
+# Prints src/main.cpp, with `fault` planted before each place that holds the statement
+# `place`, white space aside; with no fault given, prints only how many such places it
+# has.
 plant() {
-  awk -v place="$1" -v fault="${2:-}" '
-    { line = $0; sub(/^[ \t]+/, "", line) }
-    line == place { ++found; if (fault != "") print fault }
-    fault != "" { print }
-    END { if (fault == "") print found + 0 }' src/main.cpp
+  PLACE=$1 FAULT=${2:-} perl -0777 -ne '
+    my $pattern = join "\\s*", map { quotemeta } grep { /\S/ } split //, $ENV{PLACE};
+    if ($ENV{FAULT} eq "") { my $found = () = /$pattern/g; print "$found\n"; }
+    else { s/($pattern)/$ENV{FAULT} $1/g; print; }' src/main.cpp
 }
 
 for ((i = 0; i < ${#faults[@]}; i += 3)); do
   name=${faults[i]} place=${faults[i + 1]} fault=${faults[i + 2]}
   [ "$(plant "$place")" = 1 ] ||
-    { echo "planted: src/main.cpp has not exactly one line \"$place\" to plant $name before" >&2; exit 1; }
+    { echo "planted: src/main.cpp has not exactly one place \"$place\" to plant $name before" >&2; exit 1; }
   copy=$out/$name/source
   rm -rf "${out:?}/$name" && mkdir -p "$copy"
   cp -R CMakeLists.txt CMakePresets.json CHANGELOG.md LICENSE README.md src fuzz man package "$copy/"
