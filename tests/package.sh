@@ -12,6 +12,7 @@ source=$1
 . "$(dirname "$0")/packaging.sh"
 needs "dpkg-dev debhelper lintian" dpkg-buildpackage dh lintian
 debian_is_rosters
+checked_elsewhere
 
 package first 022 deb
 sleep 1  # a time stamp taken from the clock would differ

@@ -35,6 +35,16 @@ debian_is_rosters() {
   fi
 }
 
+# Skips the test where ROSTER_SOURCES_CHECKED says what has already made and checked the
+# packages from these sources on this system: a package is made from the sources alone,
+# so another build of the same sources, such as a distribution's, would make the same.
+checked_elsewhere() {
+  if [ -n "${ROSTER_SOURCES_CHECKED:-}" ]; then
+    echo "skipped: the packages are made from the sources, which $ROSTER_SOURCES_CHECKED made and checked on this system"
+    exit 77
+  fi
+}
+
 # Copies into the scratch folder $1 what the packages are made from, CHANGELOG.md
 # headed with the release of project()'s version, today, while work goes on under
 # "## Unreleased".

@@ -11,6 +11,7 @@ source=$1
 . "$(dirname "$0")/packaging.sh"
 needs "rpm rpmlint cpio" rpmbuild rpmlint rpm2cpio cpio
 debian_is_rosters  # whose control file the RPM's facts come from
+checked_elsewhere
 
 package build 077 rpm
 version=$(cmake -D FACT=version -P "$source/package/version.cmake")
