@@ -937,8 +937,8 @@ origin channel::input_origin() const
 {
     if (typed)
         return origin::terminal;
-    const bool utf16 = input_encoding == encoding::utf16le || input_encoding == encoding::utf16be;
-    return utf16 ? origin::utf16 : origin::utf8;
+    const bool marked_utf16 = input_encoding == encoding::utf16le || input_encoding == encoding::utf16be;
+    return marked_utf16 ? origin::utf16 : origin::utf8;
 }
 
 // Reads what the next read gives into the buffer as UTF-8, in the encoding that the
