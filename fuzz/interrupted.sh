@@ -18,13 +18,14 @@ seconds=15  # each campaign's
 scratch=$(mktemp -d)
 
 # The load: a busy loop on each processor, and a loop that starts processes one after
-# another, as a build does.
+# another, as a build does; at the lowest priority, so that they keep every processor
+# busy and yet any other work on the machine (another of CI's steps) goes first.
 load=()
 for _ in $(seq "$(nproc)"); do
-  (while :; do :; done) &
+  nice -n 19 bash -c 'while :; do :; done' &
   load+=($!)
 done
-(while :; do /bin/true; done) &
+nice -n 19 bash -c 'while :; do /bin/true; done' &
 load+=($!)
 finish() {
   kill "${load[@]}" 2> /dev/null || true

@@ -1,5 +1,5 @@
 # shellcheck shell=bash
-# The short session that shows a roster at work, sourced by .ci/run and the package
+# The short session that shows a roster at work, sourced by .ci/lib.sh and the package
 # tests: it adds Ann and lists her.
 
 # Runs the command $@ on the short session; fails (status 1, saying why on standard

@@ -1,0 +1,17 @@
+# shellcheck shell=bash
+# The AFL++ campaign, which times itself on two processors, and its inputs replayed
+# through the GCC and the libc++ builds. It makes build-fuzz/, which the interrupted
+# campaigns use.
+# shellcheck source=.ci/lib.sh
+. "$(dirname "${BASH_SOURCE[0]}")/../lib.sh"
+needs cmake g++ clang libc++-dev libc++abi-dev afl++ procps util-linux
+
+step() {
+  echo "a short fuzzing campaign in process, and its inputs replayed through the GCC and the libc++ builds"
+  run_shown HACKING.md fuzz
+  local log left
+  for log in build-fuzz/*.log; do warning_free "$log"; done
+  left=$(pgrep -a -f "$checkout/build-fuzz/" || true)
+  [ -z "$left" ] || fail "fuzz/run.sh, at the end of its time, left behind:"$'\n'"$left"
+  echo "fuzz/run.sh, at the end of its time, left no process behind"
+}

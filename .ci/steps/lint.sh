@@ -1,0 +1,24 @@
+# shellcheck shell=bash
+# The format (clang-format), the code (clang-tidy, on the compile commands of the GCC
+# build configured in the step's own folder, and clang-query for the fuzzing harness's
+# rule) and the scripts (shellcheck).
+# shellcheck source=.ci/lib.sh
+. "$(dirname "${BASH_SOURCE[0]}")/../lib.sh"
+needs cmake g++ libgtest-dev clang-format clang-tidy clang-tools shellcheck
+
+step() {
+  clang-format --dry-run -Werror src/*.cpp tests/*.cpp tests/*.hpp tests/windows/*.cpp fuzz/*.cpp
+  cmake -S . -B "$work/build" > /dev/null
+  # One file a process, as many at once as there are processors: a file takes 10 to 40 s.
+  printf '%s\n' src/main.cpp tests/*.cpp | xargs -P "$(nproc)" -n 1 clang-tidy --quiet -p "$work/build"
+  echo "no local object of main.cpp, as the fuzzing harness builds it, has a destructor that the harness's jump out of exit would skip"
+  clang-query -f fuzz/frames.query src/main.cpp -- -std=c++17 -DROSTER_INPROCESS -Dmain=roster_main > "$work/frames.log" 2>&1 || true
+  grep -qx '0 matches.' "$work/frames.log" || { cat "$work/frames.log"; fail "main.cpp holds the objects above, or clang-query could not read it"; }
+  local scripts=(.ci/run .ci/step .ci/lib.sh .ci/steps/*.sh tests/*.sh package/changelog package/copyright package/release
+                 package/linux-archive package/notice package/sign package/source-archive fuzz/run.sh fuzz/interrupted.sh fuzz/planted.sh)
+  shellcheck -x "${scripts[@]}"
+  echo "no pipeline ends in a reader that may stop before its writer has written everything (grep -q, -l or -m, head):"
+  echo "the writer would die of SIGPIPE, which pipefail takes for a failed check"
+  ! grep -nE '(^|[^|])\|[[:space:]]*(head|grep[[:space:]]([^|]*[[:space:]])?-[a-zA-Z]*[qlm])' "${scripts[@]}" .ci/Makefile ||
+    fail "a pipeline above ends in a reader that may stop early: give it the writer's whole output first, as grep -q PATTERN <<< \"\$(COMMAND)\""
+}
