@@ -37,12 +37,11 @@ needs_root() { root_needed=yes; }
 # Runs the command $@ holding the run's lock on the package database, which one apt or
 # dpkg at a time may change.
 with_packages_locked() {
-  local lock status=0
+  local lock
   exec {lock}> "$scratch/packages.lock"
   flock "$lock"
-  "$@" || status=$?
+  "$@"
   exec {lock}>&-
-  return "$status"
 }
 # Installs the Debian packages named that are missing, as root or through sudo, adding
 # the foreign architectures that they name (libc6-dev:arm64).

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Interrupts fuzz/run.sh while another job keeps every processor busy, and fails when the
-# signal did not end it or when any of its processes outlives it, naming them.
+# signal did not end it or when any of its processes outlives it, naming them, or when
+# the processors were not busy for nine tenths of the time at least (it says how busy).
 #
 # Usage: fuzz/interrupted.sh           (from anywhere) once in each stage: the builds,
 #                                      the rates, the campaign and the replay
@@ -27,6 +28,21 @@ for _ in $(seq "$(nproc)"); do
 done
 nice -n 19 bash -c 'while :; do /bin/true; done' &
 load+=($!)
+# The time that the processors this script may run on have spent busy, and in all, in
+# clock ticks, from /proc/stat.
+processor_ticks() {
+  awk -v allowed="$(sed -n 's/^Cpus_allowed_list:[[:space:]]*//p' /proc/self/status)" '
+    BEGIN {
+      n = split(allowed, ranges, ",")
+      for (i = 1; i <= n; i++) {
+        split(ranges[i], range, "-")
+        for (cpu = range[1]; cpu <= (range[2] == "" ? range[1] : range[2]); cpu++) mine["cpu" cpu] = 1
+      }
+    }
+    $1 in mine { for (i = 2; i <= NF; i++) total += $i; idle += $5 + $6 }
+    END { print total - idle, total }' /proc/stat
+}
+read -r busy_before total_before <<< "$(processor_ticks)"
 finish() {
   kill "${load[@]}" 2> /dev/null || true
   wait
@@ -94,3 +110,7 @@ else
     round "$out" "fuzz: building" "${signals[RANDOM % 3]}" "$((RANDOM % 500))" either
   done
 fi
+read -r busy_after total_after <<< "$(processor_ticks)"
+busy=$((100 * (busy_after - busy_before) / (total_after - total_before)))
+echo "the processors were busy $busy % of the time"
+[ "$busy" -ge 90 ] || { echo "the load did not keep the processors busy" >&2; exit 1; }
