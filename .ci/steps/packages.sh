@@ -1,25 +1,41 @@
 # shellcheck shell=bash
-# The Debian package and the RPM, as HACKING.md makes them, in a clone; the Debian
-# package installed and removed again, where the run is root.
+# The packages, made by HACKING.md's commands as another account, roster-builder, in a
+# clone of its own: the very bytes of the release, which root made in a clone of its
+# own; the release's Windows ZIP, the windows step's tested build. Then the Debian
+# package installed and removed again.
 # shellcheck source=.ci/lib.sh
 . "$(dirname "${BASH_SOURCE[0]}")/../lib.sh"
-needs cmake g++ libgtest-dev dpkg-dev debhelper rpm
+needs cmake g++ libgtest-dev dpkg-dev debhelper rpm g++-mingw-w64-x86-64 g++-aarch64-linux-gnu g++-arm-linux-gnueabihf \
+  g++-i686-linux-gnu libc6-dev:arm64 libc6-dev:armhf libc6-dev:i386
+needs_root
 
 step() {
-  echo "the Debian package and the RPM, in a clone; the Debian package installed and removed again"
-  git clone -q . "$work/roster"
-  pushd "$work/roster" > /dev/null
-  run_shown HACKING.md changelog
-  run_shown HACKING.md deb
-  warning_free
-  run_shown HACKING.md rpm
-  warning_free
-  ls ../roster_*.deb rpm/RPMS/*/roster-*.rpm
-  if [ "$(id -u)" -ne 0 ]; then
-    echo "skipped installing the package: that needs root"
-    popd > /dev/null
-    return
-  fi
+  echo "the packages made by HACKING's commands as another account, in a clone of its own: the release's very bytes;"
+  echo "the release's ZIP is the one the zip step made of the windows step's build; the Debian package installed and removed"
+  local other=$work/other v arch package
+  mkdir -p "$other" && git clone -q . "$other/roster"
+  chown -R roster-builder: "$other"
+  chmod 755 "$scratch" "$work" "$other"
+  local command as=(setpriv --reuid=roster-builder --regid=roster-builder --init-groups env HOME="$other")
+  for command in "$(chained HACKING.md changelog) && $(chained HACKING.md deb) && $(chained HACKING.md rpm)" \
+    "$(chained HACKING.md windows) && $(chained HACKING.md zip)" "$(chained HACKING.md archives)"; do
+    build_logged "the packages' build as roster-builder" "${as[@]}" bash -c "cd '$other/roster' && $command"
+  done
+  v=$(project_version)
+  for package in "roster_${v}_$(dpkg --print-architecture).deb" "roster/rpm/RPMS/$(uname -m)/roster-$v-1.$(uname -m).rpm" \
+    "roster/build-windows/roster-$v-win64.zip"; do
+    cmp "release/${package##*/}" "$other/$package" || fail "the release's ${package##*/} differs from roster-builder's"
+    echo "the release's, as roster-builder made it: ${package##*/}"
+  done
+  for arch in x86_64 aarch64 armhf i686; do
+    package=roster-$v-linux-$arch.tar.gz
+    cmp "release/$package" "$other/roster/linux/$package" || fail "the release's $package differs from roster-builder's"
+    echo "the release's, as roster-builder made it: $package"
+  done
+  cmp "release/roster-$v-win64.zip" "build-windows/roster-$v-win64.zip" ||
+    fail "the release's ZIP is not the one made of the Windows build that the windows step tested"
+  echo "the release's, as the zip step made it of the windows step's build: roster-$v-win64.zip"
+  pushd "$other/roster" > /dev/null
   with_packages_locked run_shown HACKING.md deb-install
   lists_ann roster
   [ -f /usr/share/man/man1/roster.1.gz ] || fail "the package installed no manual page"

@@ -57,14 +57,6 @@ step() {
     grep -qE "^[0-9a-f]{64}  $artefact\$" release/SHA256SUMS || fail "SHA256SUMS lists nothing like $artefact"
   done
   grep -qE '^[0-9a-f]{64}  (glibc_[^ ]+[.]dsc|glibc-source_[^ ]+_all[.]deb)$' release/SHA256SUMS || fail "SHA256SUMS does not list the C library's source"
-  echo "the Linux archives again, from this clone, not the release's: the same bytes"
-  run_shown HACKING.md archives
-  warning_free
-  local arch
-  for arch in x86_64 aarch64 armhf i686; do
-    cmp "release/roster-$v-linux-$arch.tar.gz" "linux/roster-$v-linux-$arch.tar.gz" ||
-      fail "the Linux archive for $arch differs when another clone makes it"
-  done
   rm -rf "$work/tampered" && cp -R release "$work/tampered"
   printf 'x' | dd of="$work/tampered/roster-$v-win64.zip" bs=1 seek=100 conv=notrunc 2> /dev/null
   if (cd "$work/tampered" && sha256sum --quiet -c SHA256SUMS) > /dev/null 2>&1; then
