@@ -35,12 +35,13 @@ needs_root() { root_needed=yes; }
 # ---- Installing
 
 # Runs the command $@ holding the run's lock on the package database, which one apt or
-# dpkg at a time may change.
+# dpkg at a time may change; apt waits up to ten minutes for another job's hold on it.
 with_packages_locked() {
   local lock
   exec {lock}> "$scratch/packages.lock"
   flock "$lock"
-  "$@"
+  echo 'DPkg::Lock::Timeout "600";' > "$scratch/apt.conf"
+  APT_CONFIG=$scratch/apt.conf "$@"
   exec {lock}>&-
 }
 # Installs the Debian packages named that are missing, as root or through sudo, adding
@@ -63,8 +64,8 @@ install_missing() {
   for architecture in $(printf '%s\n' "${missing[@]}" | sed -n 's/.*:\(.*\)/\1/p' | sort -u); do
     grep -qx "$architecture" <<< "$(dpkg --print-foreign-architectures)" || "${as_root[@]}" dpkg --add-architecture "$architecture"
   done
-  "${as_root[@]}" apt-get update
-  "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "${missing[@]}"
+  "${as_root[@]}" env APT_CONFIG="$APT_CONFIG" apt-get update
+  "${as_root[@]}" env APT_CONFIG="$APT_CONFIG" DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "${missing[@]}"
 }
 
 # ---- Running the documents' commands
