@@ -15,7 +15,10 @@ step() {
   rm -rf "$maintainer" "$user" && mkdir -m 0700 "$maintainer" "$user"
   GNUPGHOME=$maintainer gpg --batch --quiet --passphrase '' --quick-gen-key 'roster CI, thrown away <ci@example.org>' ed25519 sign 1d 2> /dev/null
   export GNUPGHOME=$maintainer
-  run_shown HACKING.md release
+  # The windows step ran every test on its roster.exe, which the ZIP holds.
+  ROSTER_TESTED_WINDOWS_BUILD=$checkout/build-windows run_shown HACKING.md release
+  grep -qF "its roster.exe is $checkout/build-windows/roster.exe, which every test ran on" "$work/shown" ||
+    fail "the release's ZIP holds another roster.exe than the one the windows step tested"
   run_shown README.md check-sums
   run_shown README.md check-one
   # The public key as a user saves it from where the maintainer publishes it; the user's
