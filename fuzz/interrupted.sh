@@ -57,7 +57,7 @@ trap finish EXIT
 left_behind() {
   local proc exe command cwd
   for proc in /proc/[0-9]*; do
-    command=$(tr '\0' ' ' < "$proc/cmdline" 2> /dev/null) || continue
+    command=$(tr '\0' ' ' 2> /dev/null < "$proc/cmdline") || continue
     exe=$(readlink "$proc/exe" 2> /dev/null) || exe=
     cwd=$(readlink "$proc/cwd" 2> /dev/null) || cwd=
     [[ "$exe" == "$1"/* || "$command" == *"$1/"* || ("$command" == *fuzz/run.sh* && "$cwd" == "$checkout") ]] ||
@@ -74,7 +74,7 @@ round() {
   # A shell starts a job in the background with SIGINT ignored; a terminal's would not be.
   ROSTER_FUZZ_OUT=$folder env --default-signal=INT fuzz/run.sh "$seconds" > "$log" 2>&1 &
   pid=$!
-  until grep -qF -- "$line" "$log"; do
+  until grep -qsF -- "$line" "$log"; do
     kill -0 "$pid" 2> /dev/null || { cat "$log"; echo "fuzz/run.sh ended before it printed \"$line\"" >&2; exit 1; }
     sleep 0.1
   done
@@ -100,7 +100,7 @@ round() {
 }
 
 if [ $# -eq 0 ]; then
-  round "$scratch/builds" "fuzz: building" INT 50
+  round "$scratch/builds" "fuzz: building" INT 20
   round "$out" "fuzz: five seconds of afl-fuzz on each" TERM 20
   round "$out" "seconds of afl-fuzz in process" INT 30
   round "$out" "fuzz: replaying" HUP 0

@@ -9,8 +9,8 @@
 # AddressSanitizer and UndefinedBehaviorSanitizer, and once more for CmpLog. Two
 # afl-fuzz instances, each with a fixed seed, start from the sessions in fuzz/seeds with
 # the tokens of fuzz/roster.dict. Before the campaign, the in-process rate and that of
-# the ordinary roster, started anew for every input, are measured for five seconds
-# each and printed. Everything goes to build-fuzz/ (or to the folder named by
+# the ordinary roster, started anew for every input, are measured for five seconds, at
+# once, on a core each, and printed. Everything goes to build-fuzz/ (or to the folder named by
 # ROSTER_FUZZ_OUT). Exits 1 when a seed or an input found crashes or hangs the ordinary
 # instrumented roster on its standard input, naming the input and the command that
 # replays it; when an input fails inside the harness alone (a fault of the harness);
@@ -74,13 +74,22 @@ build() {
   { cmake -S . -B "$out/$name" -DBUILD_TESTING=OFF "$@" && cmake --build "$out/$name" --target "$target"; } \
     > "$out/$name.log" 2>&1 || { cat "$out/$name.log"; echo "fuzz: the $name build failed" >&2; exit 2; }
 }
-echo "fuzz: building the harness twice and roster three ways in $out/"
+echo "fuzz: building the harness twice and roster three ways in $out/, all at once"
 afl=(-DCMAKE_CXX_COMPILER=afl-clang-fast++ -DCMAKE_BUILD_TYPE=RelWithDebInfo)
-AFL_USE_ASAN=1 AFL_USE_UBSAN=1 build harness roster_fuzz "${afl[@]}" -DROSTER_FUZZ=ON
-AFL_LLVM_CMPLOG=1 build harness-cmplog roster_fuzz "${afl[@]}" -DROSTER_FUZZ=ON
-AFL_USE_ASAN=1 AFL_USE_UBSAN=1 build afl roster "${afl[@]}"
-build gcc roster -DCMAKE_CXX_COMPILER=g++
-build libcxx roster --preset libcxx
+builds=()  # the builds, each of a program or two, waited for in turn
+AFL_USE_ASAN=1 AFL_USE_UBSAN=1 build harness roster_fuzz "${afl[@]}" -DROSTER_FUZZ=ON &
+builds+=($!)
+AFL_LLVM_CMPLOG=1 build harness-cmplog roster_fuzz "${afl[@]}" -DROSTER_FUZZ=ON &
+builds+=($!)
+AFL_USE_ASAN=1 AFL_USE_UBSAN=1 build afl roster "${afl[@]}" &
+builds+=($!)
+build gcc roster -DCMAKE_CXX_COMPILER=g++ &
+builds+=($!)
+build libcxx roster --preset libcxx &
+builds+=($!)
+for pid in "${builds[@]}"; do
+  wait "$pid" || exit 2
+done
 
 # Fails on an input that crashes the instrumented build, or that still runs after 10
 # seconds, naming the input and the command that replays it. $1 says where it came from.
@@ -102,17 +111,23 @@ done
 export AFL_NO_UI=1 AFL_SKIP_CPUFREQ=1 AFL_I_DONT_CARE_ABOUT_MISSING_CRASHES=1 AFL_NO_AFFINITY=1
 common=(-t 2000 -i fuzz/seeds -x fuzz/roster.dict)
 
-# Prints the inputs a second that afl-fuzz reached in five seconds on the program $2,
-# with its results in $out/rate-$1.
+# Runs afl-fuzz for five seconds on the program $2, with its results in $out/rate-$1.
 rate() {
   rm -rf "$out/rate-$1"
   afl-fuzz -V 5 -s 1 "${common[@]}" -o "$out/rate-$1" -- "$2" > "$out/rate-$1.log" 2>&1 ||
     { tail -30 "$out/rate-$1.log"; echo "fuzz: afl-fuzz could not run $2" >&2; exit 2; }
-  sed -n 's/^execs_per_sec *: *//p' "$out/rate-$1/default/fuzzer_stats"
 }
-echo "fuzz: five seconds of afl-fuzz on each of two programs, to compare their rates"
-inprocess=$(rate harness "$out/harness/roster_fuzz")
-forked=$(rate forked "$out/afl/roster")
+# The inputs a second that it reached.
+rate_of() { sed -n 's/^execs_per_sec *: *//p' "$out/rate-$1/default/fuzzer_stats"; }
+echo "fuzz: five seconds of afl-fuzz on each of two programs at once, one a core, to compare their rates"
+rate harness "$out/harness/roster_fuzz" &
+rates=($!)
+rate forked "$out/afl/roster" &
+rates+=($!)
+wait "${rates[0]}" || exit 2
+wait "${rates[1]}" || exit 2
+inprocess=$(rate_of harness)
+forked=$(rate_of forked)
 echo "fuzz: inputs a second over five seconds on one core: $inprocess in process," \
      "$forked with a new roster process for each ($(awk -v a="$inprocess" -v b="$forked" 'BEGIN { printf "%.0f", a / b }') times as many)"
 
