@@ -174,22 +174,38 @@ for input in "$findings"/*/crashes/id:* "$findings"/*/hangs/id:*; do
   echo "fuzz: afl-fuzz kept $input, but on its own it neither crashes nor hangs"
 done
 
-echo "fuzz: replaying the campaign's inputs through the GCC and the Clang/libc++ builds"
-compared=0
-for input in "$findings"/*/queue/id:*; do
-  for build in gcc libcxx; do
+echo "fuzz: replaying the campaign's inputs through the GCC and the Clang/libc++ builds, at once"
+inputs=("$findings"/*/queue/id:*)
+# Runs every input through the build $1, keeping each one's standard output and error
+# and exit status in $out/replay-$1/N.out, N.err and N.status.
+replay() {
+  local n status
+  rm -rf "$out/replay-$1" && mkdir "$out/replay-$1"
+  for n in "${!inputs[@]}"; do
     status=0
-    "$out/$build/roster" < "$input" > "$out/$build.out" 2> "$out/$build.err" || status=$?
-    echo "$status" > "$out/$build.status"
+    "$out/$1/roster" < "${inputs[n]}" > "$out/replay-$1/$n.out" 2> "$out/replay-$1/$n.err" || status=$?
+    echo "$status" > "$out/replay-$1/$n.status"
+  done
+}
+replay gcc &
+replays=($!)
+replay libcxx &
+replays+=($!)
+wait "${replays[0]}" || exit 2
+wait "${replays[1]}" || exit 2
+declare -A part_name=([out]="standard output" [err]="standard error" [status]="exit status")
+for n in "${!inputs[@]}"; do
+  input=${inputs[n]}
+  for build in gcc libcxx; do
+    status=$(< "$out/replay-$build/$n.status")
     [ "$status" -le 128 ] || { echo "fuzz: the $build build crashed (status $status) on $input" >&2; exit 1; }
   done
   for part in out err status; do
-    cmp -s "$out/gcc.$part" "$out/libcxx.$part" || {
-      echo "fuzz: the two builds differ in standard ${part/out/output} on $input" >&2
+    cmp -s "$out/replay-gcc/$n.$part" "$out/replay-libcxx/$n.$part" || {
+      echo "fuzz: the two builds differ in ${part_name[$part]} on $input" >&2
       echo "fuzz: compare $out/gcc/roster < '$input' with $out/libcxx/roster < '$input'" >&2
       exit 1
     }
   done
-  compared=$((compared + 1))
 done
-echo "fuzz: no crash, no hang; the two builds gave the same bytes on all $compared inputs"
+echo "fuzz: no crash, no hang; the two builds gave the same bytes on all ${#inputs[@]} inputs"
