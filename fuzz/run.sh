@@ -10,8 +10,8 @@
 # afl-fuzz instances, each with a fixed seed, start from the sessions in fuzz/seeds with
 # the tokens of fuzz/roster.dict. Before the campaign, the in-process rate and that of
 # the ordinary roster, started anew for every input, are measured for five seconds, at
-# once, on a core each, and printed. Everything goes to build-fuzz/ (or to the folder named by
-# ROSTER_FUZZ_OUT). Exits 1 when a seed or an input found crashes or hangs the ordinary
+# once, on a core each, and printed. Everything goes to build-fuzz/ (or to the folder
+# named by ROSTER_FUZZ_OUT). Exits 1 when a seed or an input found crashes or hangs the ordinary
 # instrumented roster on its standard input, naming the input and the command that
 # replays it; when an input fails inside the harness alone (a fault of the harness);
 # or when the two builds answer any input of the campaign differently (standard
@@ -66,6 +66,14 @@ out=${ROSTER_FUZZ_OUT:-build-fuzz}
 mkdir -p "$out"
 out=$(cd "$out" && pwd -P)  # named whole, so that every process of the campaign names it
 
+# Waits for the jobs $@, started at once, and exits 2 when any of them failed.
+all_done() {
+  local job
+  for job; do
+    wait "$job" || exit 2
+  done
+}
+
 # Configures and builds the target $2 alone in $out/$1 with the cmake arguments that
 # follow; the log is shown only when the build fails.
 build() {
@@ -87,9 +95,7 @@ build gcc roster -DCMAKE_CXX_COMPILER=g++ &
 builds+=($!)
 build libcxx roster --preset libcxx &
 builds+=($!)
-for pid in "${builds[@]}"; do
-  wait "$pid" || exit 2
-done
+all_done "${builds[@]}"
 
 # Fails on an input that crashes the instrumented build, or that still runs after 10
 # seconds, naming the input and the command that replays it. $1 says where it came from.
@@ -124,8 +130,7 @@ rate harness "$out/harness/roster_fuzz" &
 rates=($!)
 rate forked "$out/afl/roster" &
 rates+=($!)
-wait "${rates[0]}" || exit 2
-wait "${rates[1]}" || exit 2
+all_done "${rates[@]}"
 inprocess=$(rate_of harness)
 forked=$(rate_of forked)
 echo "fuzz: inputs a second over five seconds on one core: $inprocess in process," \
@@ -191,8 +196,7 @@ replay gcc &
 replays=($!)
 replay libcxx &
 replays+=($!)
-wait "${replays[0]}" || exit 2
-wait "${replays[1]}" || exit 2
+all_done "${replays[@]}"
 declare -A part_name=([out]="standard output" [err]="standard error" [status]="exit status")
 for n in "${!inputs[@]}"; do
   input=${inputs[n]}
