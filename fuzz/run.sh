@@ -11,19 +11,18 @@
 # the tokens of fuzz/roster.dict. Before the campaign, the in-process rate and that of
 # the ordinary roster, started anew for every input, are measured for five seconds, at
 # once, on a core each, and printed. Everything goes to build-fuzz/ (or to the folder
-# named by ROSTER_FUZZ_OUT). Exits 1 when a seed or an input found crashes or hangs the ordinary
-# instrumented roster on its standard input, naming the input and the command that
-# replays it; when an input fails inside the harness alone (a fault of the harness);
-# or when the two builds answer any input of the campaign differently (standard
-# output, standard error or exit status); 2 when it could not fuzz at all. A slow
-# machine finds less in the same time, but what it finds is judged the same way: every
-# input that afl-fuzz kept as a crash or a hang is run again on its own, and fails the
-# run only when it crashes or still runs after 10 seconds. However the run ends (its
+# named by ROSTER_FUZZ_OUT). Exits 1 when a seed or an input found crashes or hangs the
+# ordinary instrumented roster on its standard input, naming the input and the command
+# that replays it; when an input fails inside the harness alone (a fault of the
+# harness); or when the two builds answer any input of the campaign differently
+# (standard output, standard error or exit status); 2 when it could not fuzz at all. A
+# slow machine finds less in the same time, but what it finds is judged the same way:
+# every input that afl-fuzz kept as a crash or a hang is run again on its own, and fails
+# the run only when it crashes or still runs after 10 seconds. However the run ends (its
 # time up, a finding, Ctrl-C, SIGTERM or SIGHUP, even SIGKILL), it leaves no process
-# behind: not afl-fuzz, nor a fork server or a stopped child of one.
-# Needs Debian's afl++, clang, libc++-dev, libc++abi-dev, cmake and g++, and a PID
-# namespace (util-linux's unshare; for an ordinary account, user namespaces, which
-# Debian allows).
+# behind: not afl-fuzz, nor a fork server or a stopped child of one. Needs Debian's
+# afl++, clang, libc++-dev, libc++abi-dev, cmake and g++, and a PID namespace
+# (util-linux's unshare; for an ordinary account, user namespaces, which Debian allows).
 set -euo pipefail
 
 # The campaign runs in a PID namespace of its own, whose first process is the script
