@@ -193,7 +193,8 @@ debian_mirror() {
 release_root() {
   local suite=$1 root=/var/cache/roster-ci/$1 mirror
   if [ ! -f "$root/etc/debian_version" ]; then
-    mirror=$(debian_mirror)
+    # apt reads the package database too, which another step may be changing.
+    mirror=$(with_packages_locked debian_mirror)
     [ -n "$mirror" ] || fail "apt names no Debian archive to make the root of $suite from"
     rm -rf "$root.new" && mkdir -p /var/cache/roster-ci
     mmdebstrap --variant=apt --aptopt='Acquire::Check-Valid-Until "false"' \
