@@ -11,6 +11,8 @@ shopt -s extglob
 script=$(realpath "$1/package/notice")
 table=$(realpath "$1/package/licences/table")
 work=$(mktemp -d "${TMPDIR:-/tmp}/roster-notice-XXXXXX")
+# The time that the archives' makers give the notice's bill of materials.
+export SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-0}
 trap 'rm -rf "$work"' EXIT
 glibc='glibc 2.36-9|libc6-dev:amd64 2.36-9|/usr/lib/x86_64-linux-gnu'
 gcc='gcc-12 12.2.0-14|libstdc++-12-dev:amd64 12.2.0-14|/usr/lib/gcc/x86_64-linux-gnu/12'
@@ -29,23 +31,23 @@ rows=(
   "|$gcc|libstdc++.a|ios_init.o|GPL-3.0-or-later WITH GCC-exception-3.1 (licences/GPL-3, licences/GCC-exception-3.1)"
   "|$gcc|libstdc++.a|floating_from_chars.o|GPL-3.0-or-later WITH GCC-exception-3.1 AND MIT (licences/GPL-3, licences/GCC-exception-3.1, licences/fast_float)"
   "|$gcc|libstdc++.a|floating_to_chars.o|GPL-3.0-or-later WITH GCC-exception-3.1 AND Apache-2.0 (licences/GPL-3, licences/GCC-exception-3.1, licences/Ryu, licences/Apache-2.0)"
-  "|$gcc|libstdc++.a|cp-demangle.o|GPL-2.0-or-later WITH libiberty's linking exception (licences/GPL-2)"
+  "|$gcc|libstdc++.a|cp-demangle.o|GPL-2.0-or-later WITH GCC-exception-2.0 (licences/GPL-2, licences/GCC-exception-2.0)"
   "|$libgcc|crtbeginS.o||GPL-3.0-or-later WITH GCC-exception-3.1 (licences/GPL-3, licences/GCC-exception-3.1)"
   "|$libgcc|libgcc.a|_udivmoddi4.o|GPL-3.0-or-later WITH GCC-exception-3.1 (licences/GPL-3, licences/GCC-exception-3.1)"
   "|$libgcc|libgcc.a|sfp-exceptions.o|GPL-3.0-or-later WITH GCC-exception-3.1 (licences/GPL-3, licences/GCC-exception-3.1)"
-  "|$libgcc|libgcc.a|addtf3.o|LGPL-2.1-or-later WITH soft-fp's linking exception (licences/LGPL-2.1)"
-  "|$libgcc|libgcc.a|unordtf2.o|LGPL-2.1-or-later WITH soft-fp's linking exception (licences/LGPL-2.1)"
-  "|$libgcc|libgcc.a|fixunstfdi.o|LGPL-2.1-or-later WITH soft-fp's linking exception (licences/LGPL-2.1)"
-  "|$libgcc|libgcc.a|floatunsitf.o|LGPL-2.1-or-later WITH soft-fp's linking exception (licences/LGPL-2.1)"
-  "|$libgcc|libgcc.a|extendhftf2.o|LGPL-2.1-or-later WITH soft-fp's linking exception (licences/LGPL-2.1)"
+  "|$libgcc|libgcc.a|addtf3.o|LGPL-2.1-or-later WITH GCC-exception-2.0 (licences/LGPL-2.1, licences/GCC-exception-2.0)"
+  "|$libgcc|libgcc.a|unordtf2.o|LGPL-2.1-or-later WITH GCC-exception-2.0 (licences/LGPL-2.1, licences/GCC-exception-2.0)"
+  "|$libgcc|libgcc.a|fixunstfdi.o|LGPL-2.1-or-later WITH GCC-exception-2.0 (licences/LGPL-2.1, licences/GCC-exception-2.0)"
+  "|$libgcc|libgcc.a|floatunsitf.o|LGPL-2.1-or-later WITH GCC-exception-2.0 (licences/LGPL-2.1, licences/GCC-exception-2.0)"
+  "|$libgcc|libgcc.a|extendhftf2.o|LGPL-2.1-or-later WITH GCC-exception-2.0 (licences/LGPL-2.1, licences/GCC-exception-2.0)"
   "|$libgcc|libgcc.a|_fixunsxfdi.o|GPL-3.0-or-later WITH GCC-exception-3.1 (licences/GPL-3, licences/GCC-exception-3.1)"
   "|$cross|crtbeginT.o||GPL-3.0-or-later WITH GCC-exception-3.1 (licences/GPL-3, licences/GCC-exception-3.1)"
   "|$cross|libstdc++.a|floating_from_chars.o|GPL-3.0-or-later WITH GCC-exception-3.1 AND MIT (licences/GPL-3, licences/GCC-exception-3.1, licences/fast_float)"
   "|$mingw_gcc|libstdc++.a|floating_to_chars.o|GPL-3.0-or-later WITH GCC-exception-3.1 AND Apache-2.0 (licences/GPL-3, licences/GCC-exception-3.1, licences/Ryu, licences/Apache-2.0)"
   "|$mingw_gcc|libgcc.a|_chkstk_ms.o|GPL-3.0-or-later WITH GCC-exception-3.1 (licences/GPL-3, licences/GCC-exception-3.1)"
   "|$mingw|crt2.o||ZPL-2.1 (licences/mingw-w64-runtime)"
-  "|$mingw|libmingwex.a|lib64_libmingwex_a-gdtoa.o|ZPL-2.1 AND the gdtoa notice (licences/mingw-w64-runtime)"
-  "|$mingw|libmingwex.a|lib64_libmingwex_a-mingw_pformat.o|ZPL-2.1 AND the gdtoa notice (licences/mingw-w64-runtime)"
+  "|$mingw|libmingwex.a|lib64_libmingwex_a-gdtoa.o|ZPL-2.1 AND LicenseRef-gdtoa (licences/mingw-w64-runtime)"
+  "|$mingw|libmingwex.a|lib64_libmingwex_a-mingw_pformat.o|ZPL-2.1 AND LicenseRef-gdtoa (licences/mingw-w64-runtime)"
   "|$mingw|libmingwex.a|lib64_libmingwex_a-fopen64.o|ZPL-2.1 (licences/mingw-w64-runtime)"
   "|$mingw|libmsvcrt.a|libmsvcrt_defs00063.o|ZPL-2.1 (licences/mingw-w64-runtime)"
   "|libfoo 1.0-1|libfoo-dev:amd64 1.0-1|/usr/lib/x86_64-linux-gnu|libfoo.a|foo.o|refused: notice: package/licences/table has no row for the source package libfoo (its file /usr/lib/x86_64-linux-gnu/libfoo.a, member foo.o): find its licence in its copyright file and add it"

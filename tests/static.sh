@@ -39,7 +39,8 @@ expected="drwxr-xr-x 0/0 $name/
 drwxr-xr-x 0/0 $name/licences/
 $(for text in $texts; do echo "-rw-r--r-- 0/0 $name/licences/$text"; done)
 -rwxr-xr-x 0/0 $name/roster
--rw-r--r-- 0/0 $name/roster.1"
+-rw-r--r-- 0/0 $name/roster.1
+-rw-r--r-- 0/0 $name/roster.spdx.json"
 [ "$listing" = "$expected" ] || fail "holds other files than it should:"$'\n'"$listing"
 tar xzf "$archive" -C "$work"
 program=$work/$name/roster
