@@ -25,7 +25,7 @@ needed=()
 needs() { needed+=("$@"); }
 # What the build and README's second command, every test, use.
 tested=(cmake g++ libgtest-dev valgrind groff-base strace dpkg-dev debhelper file lintian devscripts rpm rpmlint cpio
-        unicode-data locales-all fakeroot procps)
+        elfutils unicode-data locales-all fakeroot procps)
 # Whether the step needs root (to make an account or scratch roots, or to mount and
 # chroot); without root .ci/step skips it, saying so.
 root_needed=
@@ -221,9 +221,8 @@ release_root() {
 
 # In the root of Debian's suite $1: the source archive unpacked, README's two commands run
 # as written (on the short session, and every test, with CI set), and the archive built
-# by dpkg-buildpackage with its own debian/, unpatched but for debian/changelog made as
-# HACKING.md shows, with Debian's default flags, in another locale, every test run; blhc
-# has nothing to say of its log.
+# by dpkg-buildpackage with its own debian/, unpatched, with Debian's default flags, in
+# another locale, every test run; blhc has nothing to say of its log.
 in_release() {
   local suite=$1 root=/var/cache/roster-ci/$1 v
   v=$(project_version)
@@ -242,7 +241,7 @@ in_release() {
   warning_free
   echo "the source archive built by dpkg-buildpackage with its own debian/ and Debian's default flags, in Debian $suite"
   chroot "$root" env ROSTER_SOURCES_CHECKED="README's second command in Debian $suite" DEB_BUILD_MAINT_OPTIONS= CI=true LC_ALL=et_EE.UTF-8 \
-    bash -c "cd /build/debian/roster-$v && $(chained HACKING.md changelog) && echo DEB_BUILD_OPTIONS=$parallel && DEB_BUILD_OPTIONS=$parallel dpkg-buildpackage -us -uc -b" > "$work/$suite.log" 2>&1 ||
+    bash -c "cd /build/debian/roster-$v && echo DEB_BUILD_OPTIONS=$parallel && DEB_BUILD_OPTIONS=$parallel dpkg-buildpackage -us -uc -b" > "$work/$suite.log" 2>&1 ||
     { tail -150 "$work/$suite.log"; fail "dpkg-buildpackage failed in Debian $suite"; }
   warning_free "$work/$suite.log"
   grep -E '^[0-9]+% tests passed' "$work/$suite.log"

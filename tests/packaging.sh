@@ -72,14 +72,18 @@ derived_depends() {
 # Makes the package of the format $3 (deb or rpm) from a copy of the sources in the
 # scratch folder $1/roster, at umask $2, as HACKING.md shows, without its tests: the
 # .deb by dpkg-buildpackage, in $1, with the packaging's own build options whatever
-# the environment's; the RPM by rpmbuild, in $1/RPMS.
+# the environment's; the RPM by rpmbuild from an archive of the copy with its
+# roster.spec, as the source archive carries it, in $1/RPMS.
 package() {
+  local version
   copy_sources "$1/roster"
+  version=$(cmake -D FACT=version -P "$work/$1/roster/package/version.cmake")
   (umask "$2" && cd "$work/$1/roster" && case $3 in
     deb) sh package/changelog debian CHANGELOG.md > debian/changelog &&
       env -i PATH="$PATH" HOME="$work" LC_ALL="$LC_ALL" TMPDIR="${TMPDIR:-/tmp}" ${SOURCE_DATE_EPOCH:+SOURCE_DATE_EPOCH="$SOURCE_DATE_EPOCH"} \
         DEB_BUILD_OPTIONS="nocheck noautodbgsym" dpkg-buildpackage -b -us -uc -d ;;
-    rpm) rpmbuild -bb --build-in-place --without check --nodeps --define "_topdir $work/$1" package/roster.rpmbuild ;;
+    rpm) package/rpm-build-file > roster.spec && tar -czf "$work/$1/roster-$version.tar.gz" -C "$work/$1" --transform "s|^roster|roster-$version|" roster &&
+      rpmbuild -tb --without check --nodeps --load package/reproducible.macros --define "_topdir $work/$1" "$work/$1/roster-$version.tar.gz" ;;
   esac) > "$work/$1.log" 2>&1 || { cat "$work/$1.log"; fail "no package made in $1"; }
 }
 

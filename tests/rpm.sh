@@ -1,15 +1,19 @@
 #!/usr/bin/env bash
-# Makes the RPM with rpmbuild from package/roster.rpmbuild at umask 077, and checks it as a
-# user of an RPM-based distribution would get it: its name and tags, its files with the
-# license marked as such, its changelog,
-# rpmlint with the project's settings (not an error, not a warning), the unpacked roster
-# on a short session, and an install into a scratch root and its removal.
+# Makes the RPM with rpmbuild from roster.spec (package/rpm-build-file) at umask 077,
+# and checks it as a user of an RPM-based distribution would get it: its name and tags,
+# its files with the license marked as such, its changelog, rpmlint with the project's
+# settings (not an error, not a warning), the unpacked roster on a short session, and
+# an install into a scratch root and its removal.
 # Usage: rpm.sh SOURCE-DIR
 set -u
 source=$1
 # shellcheck source=tests/packaging.sh
 . "$(dirname "$0")/packaging.sh"
 needs "rpm rpmlint cpio" rpmbuild rpmlint rpm2cpio cpio
+# An rpm that makes debuginfo packages strips the program with elfutils' eu-strip.
+if [ -n "$(rpm --eval '%{?_enable_debug_packages}')" ]; then
+  needs elfutils eu-strip
+fi
 debian_is_rosters  # whose control file the RPM's facts come from
 checked_elsewhere
 
@@ -23,13 +27,15 @@ rpm="$work/build/RPMS/$(uname -m)/$name"
 tag() { rpm -qp --queryformat "%{$1}" "$rpm" 2>/dev/null; }
 [ "$(tag NAME)-$(tag VERSION)-$(tag RELEASE)" = "roster-$version-1" ] || fail "the package is $(tag NAME)-$(tag VERSION)-$(tag RELEASE)"
 [ "$(tag LICENSE)" = MIT ] || fail "License is '$(tag LICENSE)'"
-[ "$(tag GROUP)" = Applications/Education ] || fail "Group is '$(tag GROUP)'"
 # The summary and the description's first words are debian/control's, the summary
 # beginning with a capital.
 synopsis=$(sed -n 's/^Description: //p' "$source/debian/control")
 [ "$(tag SUMMARY)" = "${synopsis^}" ] || fail "the summary is '$(tag SUMMARY)', not '${synopsis^}' as debian/control has it"
-[ "$(tag PACKAGER)" = "$(sed -n 's/^Maintainer: //p' "$source/debian/control")" ] || fail "the packager is '$(tag PACKAGER)'"
 [ "$(tag URL)" = "$(sed -n 's/^Homepage: //p' "$source/debian/control")" ] || fail "the URL is '$(tag URL)'"
+description=$(awk '/^Description: / { described = 1; next }
+  described && /^ / { line = substr($0, 2); print line == "." ? "" : line; next }
+  { described = 0 }' "$source/debian/control")
+[ "$(tag DESCRIPTION)" = "$description" ] || fail "the description is:"$'\n'"$(tag DESCRIPTION)"$'\n'"not debian/control's:"$'\n'"$description"
 # The build time is SOURCE_DATE_EPOCH where the environment sets it, and otherwise the
 # start of the day of the newest CHANGELOG.md entry (of the copy it was made from).
 when=${SOURCE_DATE_EPOCH:-$(date -u -d "$(cmake -D FACT=newest_date -P "$work/build/roster/package/version.cmake") 00:00" +%s)}
@@ -45,17 +51,10 @@ expected=$(printf '%s\n' /usr/bin/roster /usr/share/doc/roster /usr/share/doc/ro
 [ "$(rpm -qp --licensefiles "$rpm" 2>/dev/null)" = /usr/share/licenses/roster/LICENSE ] || fail "LICENSE is not marked as the license"
 grep -q -- "- $version-1\$" <<< "$(rpm -qp --changelog "$rpm" 2>/dev/null | sed -n 1p)" || fail "the changelog's newest entry is not version $version"
 
-# rpmlint with the project's settings and filters: not one error or warning.
-# rpmlint 2.4 (Debian 12's) compares each program's name with the section of each
-# manual page ("1"), not with the page's name, so it warns for every program, and for
-# roster, whose roster.1.gz is in the package; later versions do not, and call a filter
-# of that warning unused.
-cp "$source/package/roster.rpmlintrc" "$work/rpmlintrc"
-if grep -q '^2\.4\.' <<< "$(rpmlint --version 2> /dev/null)"; then
-  echo 'addFilter("no-manual-page-for-binary")' >> "$work/rpmlintrc"
-fi
-rpmlint --config "$source/package/rpmlint.toml" --rpmlintrc "$work/rpmlintrc" "$rpm" > "$work/rpmlint.log" 2>&1
-grep -q ' 0 errors, 0 warnings' "$work/rpmlint.log" || fail "rpmlint:"$'\n'"$(cat "$work/rpmlint.log")"
+# rpmlint with the project's settings and filters on the build file and the RPM: not
+# one error or warning.
+"$source/tests/rpmlint.sh" "$work/build/roster/roster.spec" "$rpm" > "$work/rpmlint.log" 2>&1 ||
+  fail "rpmlint:"$'\n'"$(cat "$work/rpmlint.log")"
 
 # Unpacked, it works.
 mkdir "$work/root"

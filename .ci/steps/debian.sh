@@ -1,7 +1,9 @@
 # shellcheck shell=bash
 # The source archive built as Debian builds it: with a distribution's own debian/
 # (.ci/foreign) and Debian's default flags, and with its own debian/, unpatched, and
-# every hardening option; every test run, and blhc content with the log.
+# every hardening option; every test run, and blhc content with the log. Its own
+# debian/ is whole: dpkg-source -b makes the source package of the unpacked archive,
+# with nothing run first, and lintian has not a tag to give it.
 # shellcheck source=.ci/lib.sh
 . "$(dirname "${BASH_SOURCE[0]}")/../lib.sh"
 needs "${tested[@]}" debhelper blhc
@@ -15,9 +17,9 @@ foreign_changelog() {
 
 # Builds the source archive with dpkg-buildpackage, in another locale and with CI set,
 # every test run: $1 names the build; $2 is its packaging, the archive's own debian/
-# (ours), unpatched but for debian/changelog made as HACKING.md shows, or a distribution's
-# own in its place (foreign, .ci/foreign/debian); $3 is DEB_BUILD_MAINT_OPTIONS, empty
-# for Debian's defaults; blhc is run with the arguments after it on the log.
+# (ours), unpatched, or a distribution's own in its place (foreign, .ci/foreign/debian);
+# $3 is DEB_BUILD_MAINT_OPTIONS, empty for Debian's defaults; blhc is run with the
+# arguments after it on the log.
 debian_build() {
   local name=$1 packaging=$2 options=$3 v distro
   shift 3
@@ -28,7 +30,10 @@ debian_build() {
     rm -rf "$distro/roster-$v/debian" && cp -R .ci/foreign/debian "$distro/roster-$v/debian"
     foreign_changelog > "$distro/roster-$v/debian/changelog"
   else
-    (cd "$distro/roster-$v" && eval "$(chained HACKING.md changelog)")
+    (cd "$distro" && dpkg-source -b "roster-$v") > "$distro/source.log" 2>&1 || { cat "$distro/source.log"; fail "dpkg-source -b failed on the unpacked archive"; }
+    lintian --pedantic -I -E "$distro/roster_$v.dsc" > "$distro/lintian.log" 2>&1
+    ! grep -E '^[EWIPXCO]: ' "$distro/lintian.log" || fail "lintian has the tags above for the source package of the archive"
+    echo "the unpacked archive's source package, by dpkg-source -b with nothing run first: lintian has not a tag for it"
   fi
   (cd "$distro/roster-$v" && echo "DEB_BUILD_OPTIONS=$parallel" &&
     DEB_BUILD_OPTIONS=$parallel ROSTER_SOURCES_CHECKED=$(checked_by_gcc) DEB_BUILD_MAINT_OPTIONS="$options" CI=true LC_ALL=et_EE.UTF-8 TMPDIR="$distro/tmp" dpkg-buildpackage -us -uc -b) > "$distro/build.log" 2>&1 ||

@@ -2,10 +2,11 @@
 # The packages, made by HACKING.md's commands as another account, roster-builder, in a
 # clone of its own: the very bytes of the release, which root made in a clone of its
 # own; the release's Windows ZIP, the windows step's tested build. Then the Debian
-# package installed and removed again.
+# package installed, the source archive's tests run on it by autopkgtest (debian/tests,
+# the null runner), and the package removed again.
 # shellcheck source=.ci/lib.sh
 . "$(dirname "${BASH_SOURCE[0]}")/../lib.sh"
-needs cmake g++ libgtest-dev dpkg-dev debhelper rpm g++-mingw-w64-x86-64 g++-aarch64-linux-gnu g++-arm-linux-gnueabihf \
+needs cmake g++ libgtest-dev dpkg-dev debhelper rpm autopkgtest g++-mingw-w64-x86-64 g++-aarch64-linux-gnu g++-arm-linux-gnueabihf \
   g++-i686-linux-gnu libc6-dev:arm64 libc6-dev:armhf libc6-dev:i386
 needs_root
 
@@ -39,6 +40,13 @@ step() {
   with_packages_locked run_shown HACKING.md deb-install
   lists_ann roster
   [ -f /usr/share/man/man1/roster.1.gz ] || fail "the package installed no manual page"
+  # The package installed is the release's, the same bytes (above): autopkgtest tests it
+  # as it is installed (-B), and makes no package of its own.
+  echo "the release's source archive, its tests run by autopkgtest on the release's .deb, installed"
+  mkdir -p "$work/source" && tar xzf "$checkout/release/roster-$v.tar.gz" -C "$work/source"
+  with_packages_locked autopkgtest -B --output-dir "$work/autopkgtest" "$work/source/roster-$v/" -- null > "$work/autopkgtest.log" 2>&1 ||
+    { tail -60 "$work/autopkgtest.log"; fail "autopkgtest failed"; }
+  grep -E '^[0-9]+% tests passed|^command1 +PASS' "$work/autopkgtest.log"
   with_packages_locked run_shown HACKING.md deb-remove
   [ ! -e /usr/bin/roster ] || fail "apt-get remove left /usr/bin/roster behind"
   popd > /dev/null

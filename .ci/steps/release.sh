@@ -1,12 +1,62 @@
 # shellcheck shell=bash
 # The release, made by HACKING.md's command from the committed tree and signed with a
-# throwaway key; SHA256SUMS and the signatures checked as README.md shows; and the
-# release command's refusals.
+# throwaway key; SHA256SUMS and the signatures checked as README.md shows; the signed
+# tag; the placeholders named; HACKING's watch file run by uscan on the release served
+# on loopback; and the release command's refusals.
 # shellcheck source=.ci/lib.sh
 . "$(dirname "${BASH_SOURCE[0]}")/../lib.sh"
 read -ra release_needs <<< "$(sed 's/#.*//' package/release-needs | xargs)"
 needs "${release_needs[@]}" sqv
 needs_root
+
+# A Debian packager's watch file, written as HACKING.md shows, run by uscan on copies of
+# the release's files served on loopback: it finds the source archive alone, downloads
+# it, and takes its signature with the maintainer's published key; from a copy whose
+# archive has a byte changed, it takes nothing.
+watched() {
+  local v served=$work/served status=0 server port tries watch
+  v=$(project_version)
+  watch=$(chained HACKING.md watch)
+  rm -rf "$served" && mkdir -p "$served/good" "$served/tampered"
+  cp release/* "$served/good/" && cp release/* "$served/tampered/"
+  printf 'x' | dd of="$served/tampered/roster-$v.tar.gz" bs=1 seek=100 conv=notrunc 2> /dev/null
+  python3 -u -m http.server 0 --bind 127.0.0.1 --directory "$served" < /dev/null > "$work/http.log" 2>&1 &
+  server=$!
+  (
+    for tries in {1..100}; do
+      port=$(sed -n 's/^Serving HTTP on 127\.0\.0\.1 port \([0-9]*\) .*/\1/p' "$work/http.log")
+      [ -z "$port" ] || break
+      [ "$tries" -lt 100 ] || fail "the web server on loopback did not start: $(cat "$work/http.log")"
+      sleep 0.1
+    done
+    local copy packaging
+    for copy in good tampered; do
+      packaging=$work/packaging-$copy
+      rm -rf "$packaging" && mkdir -p "$packaging/debian/upstream" "$work/uscan-$copy"
+      printf 'Source: roster\nHomepage: http://127.0.0.1:%s/%s\n' "$port" "$copy" > "$packaging/debian/control"
+      printf 'roster (1.0-1) unstable; urgency=medium\n\n  * Packaged.\n\n -- A Packager <packager@example.net>  Thu, 01 Jan 2026 00:00:00 +0000\n' \
+        > "$packaging/debian/changelog"
+      cp release/roster-signing-key.asc "$packaging/debian/upstream/signing-key.asc"
+      (cd "$packaging" && eval "$watch" && uscan --no-conf --verbose --download --destdir "$work/uscan-$copy") \
+        > "$work/uscan-$copy.log" 2>&1 && status=0 || status=$?
+      if [ "$copy" = good ]; then
+        [ "$status" -eq 0 ] || { cat "$work/uscan-$copy.log"; fail "uscan did not take the release's source archive"; }
+        cmp "$work/uscan-good/roster-$v.tar.gz" "release/roster-$v.tar.gz" || fail "uscan downloaded another file than the source archive"
+        grep -qF "Good signature" "$work/uscan-good.log" || fail "uscan did not check the source archive's signature"
+        ! grep -E "^   http://\S+ \([^)]*\) index=" "$work/uscan-good.log" | grep -vF "/good/roster-$v.tar.gz ($v) index=" ||
+          fail "the watch file matches more than the source archive"
+        echo "uscan, with HACKING's watch file, found the source archive $v alone and took its signature"
+      else
+        [ "$status" -ne 0 ] && grep -qF "signature did not verify" "$work/uscan-$copy.log" ||
+          { cat "$work/uscan-$copy.log"; fail "uscan took a source archive with a byte changed"; }
+        echo "and refused a copy of it with a byte changed"
+      fi
+    done
+  ) || status=$?
+  kill "$server" 2> /dev/null || true
+  wait "$server" 2> /dev/null || true
+  return "$status"
+}
 
 step() {
   echo "the release, made by the documents' command from the committed tree and signed with a throwaway key, SHA256SUMS and the signature checked as README shows"
@@ -15,16 +65,48 @@ step() {
   rm -rf "$maintainer" "$user" && mkdir -m 0700 "$maintainer" "$user"
   GNUPGHOME=$maintainer gpg --batch --quiet --passphrase '' --quick-gen-key 'roster CI, thrown away <ci@example.org>' ed25519 sign 1d 2> /dev/null
   export GNUPGHOME=$maintainer
+  # The maintainer who tags the release.
+  export GIT_COMMITTER_NAME='roster CI' GIT_COMMITTER_EMAIL=ci@example.org
   # The windows step ran every test on its roster.exe, which the ZIP holds.
   ROSTER_TESTED_WINDOWS_BUILD=$checkout/build-windows run_shown HACKING.md release
   grep -qF "its roster.exe is $checkout/build-windows/roster.exe, which every test ran on" "$work/shown" ||
     fail "the release's ZIP holds another roster.exe than the one the windows step tested"
+  local fact
+  for fact in Homepage Maintainer; do
+    if grep -qE '@?example[.](org|net|com)' <<< "$(sed -n "s/^$fact: //p" debian/control)"; then
+      grep -qF "placeholder: debian/control's $fact, " "$work/shown" || fail "the release did not say that the $fact is a placeholder"
+    fi
+  done
+  local tag
+  tag=v$(project_version)
+  [ "$(git cat-file -t "$tag")/$(git rev-parse "$tag^{commit}")" = "tag/$(git rev-parse HEAD)" ] ||
+    fail "the release left no annotated tag $tag on the commit it released"
+  git tag -v "$tag" > "$work/tag.log" 2>&1 || { cat "$work/tag.log"; fail "the tag $tag is not signed by the release's key"; }
+  echo "the release tagged HEAD $tag, signed by the release's key"
+  local modes
+  modes=$(rpm -qp --queryformat '[%{FILEMODES:perms} %{FILENAMES}\n]' "release/roster-$(project_version)-1.$(uname -m).rpm" 2> /dev/null |
+    grep -vE '^(-rw-r--r-- /usr/share/|-rwxr-xr-x /usr/bin/roster$|drwxr-xr-x |lrwxrwxrwx /usr/lib/[.]build-id/)' || true)
+  [ -z "$modes" ] || fail "the release's RPM, made by root from the source archive, holds files of other modes:"$'\n'"$modes"
+  # The source RPM holds the release's source archive, which the rpm step rebuilt from
+  # a source RPM of its own, and the build file, roster.spec, that the archive carries.
+  local v
+  v=$(project_version)
+  rm -rf "$work/srpm" && mkdir "$work/srpm"
+  (cd "$work/srpm" && rpm2cpio "$checkout/release/roster-$v-1.src.rpm" | cpio -idm --quiet) ||
+    fail "the release's source RPM does not unpack"
+  if [ "$(cd "$work/srpm" && echo *)" != "roster-$v.tar.gz roster.spec" ] ||
+    ! cmp "$work/srpm/roster-$v.tar.gz" "release/roster-$v.tar.gz" ||
+    ! cmp "$work/srpm/roster.spec" <(tar xzOf "release/roster-$v.tar.gz" "roster-$v/roster.spec"); then
+    fail "the release's source RPM holds other files than the source archive and its roster.spec"
+  fi
+  echo "its source RPM holds the source archive and the build file it carries"
   run_shown README.md check-sums
   run_shown README.md check-one
   # The public key as a user saves it from where the maintainer publishes it; the user's
   # keyring holds nothing else.
   gpg --armor --export > release/roster-signing-key.asc
   gpg --export > "$work/maintainer.gpg"
+  watched
   gpgconf --kill all
   export GNUPGHOME=$user
   run_shown README.md verify-gpg
@@ -51,11 +133,9 @@ step() {
     fail "package/sign did not say that it signed nothing without a key"
   ! compgen -G "$work/tampered/*.asc" > /dev/null || fail "package/sign signed without a key"
   GNUPGHOME=$user gpgconf --kill all
-  local v
-  v=$(project_version)
   package/source-archive "$work/again" > /dev/null
   cmp "release/roster-$v.tar.gz" "$work/again/roster-$v.tar.gz" || fail "two source archives of one commit differ"
-  for artefact in "roster_${v}_[a-z0-9]+[.]deb" "roster-$v-1[.][a-z0-9_]+[.]rpm" "roster-$v-win64[.]zip" "roster-${v}[.]tar[.]gz" \
+  for artefact in "roster_${v}_[a-z0-9]+[.]deb" "roster-$v-1[.]$(uname -m)[.]rpm" "roster-$v-1[.]src[.]rpm" "roster-$v-win64[.]zip" "roster-${v}[.]tar[.]gz" \
     roster-"$v"-linux-{x86_64,aarch64,armhf,i686}[.]tar[.]gz; do
     grep -qE "^[0-9a-f]{64}  $artefact\$" release/SHA256SUMS || fail "SHA256SUMS lists nothing like $artefact"
   done
@@ -76,7 +156,8 @@ step() {
   if (cd "$work" && cpack --config "$work/windows/CPackSourceConfig.cmake") > /dev/null 2>&1; then
     fail "cpack made a source package"
   fi
-  echo "the release command refuses a tree with changes that are not committed, a version the changelog does not release, and a machine that lacks what it needs"
+  echo "the release command refuses a tree with changes that are not committed, a version the changelog does not release, a version"
+  echo "tagged on another commit, and a machine that lacks what it needs"
   rm -rf "$work/changed" && git clone -q . "$work/changed"
   # A machine where dpkg knows none of the packages.
   mkdir -p "$work/bare" && printf '#!/bin/sh\nexit 1\n' > "$work/bare/dpkg-query" && chmod +x "$work/bare/dpkg-query"
@@ -93,6 +174,13 @@ step() {
     fail "package/release made a release of a tree with changes that are not committed"
   fi
   grep -q "changes that are not committed" "$work/refused.log" || { cat "$work/refused.log"; fail "package/release did not say why it refused"; }
+  (cd "$work/changed" && git -c user.name=ci -c user.email=ci@localhost commit -qam "a change after the release")
+  if (cd "$work/changed" && package/release) > "$work/refused.log" 2>&1; then
+    fail "package/release made a release of a version tagged on another commit"
+  fi
+  grep -qF "the tag v$v is on commit $(git rev-parse HEAD), not on this one" "$work/refused.log" ||
+    { cat "$work/refused.log"; fail "package/release did not say why it refused"; }
+  (cd "$work/changed" && git reset -q --hard HEAD~1 && echo "a change" >> README.md)
   (cd "$work/changed" && git checkout -q README.md && sed -i "s/^project(roster VERSION $v /project(roster VERSION $v.1 /" CMakeLists.txt &&
     git -c user.name=ci -c user.email=ci@localhost commit -qam "a version not released")
   if (cd "$work/changed" && package/release) > "$work/refused.log" 2>&1; then
