@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 the roster authors
+# SPDX-License-Identifier: MIT
 # shellcheck shell=bash
 # What CI's steps share, sourced by each step's file (.ci/steps/NAME.sh) when .ci/step
 # runs it: where a step works, the Debian packages it needs, how it runs the documents'

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 the roster authors
+// SPDX-License-Identifier: MIT
 /* The benchmark's yardstick: roster's dialogue written plainly in C with stdio, for
  * well-formed answers only. It writes the same bytes as roster and flushes at the same
  * points (each line end, and each read with output waiting), so it makes the same write

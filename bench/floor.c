@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 the roster authors
+// SPDX-License-Identifier: MIT
 /* The floor under any program with roster's dialogue: it makes only roster's write calls,
  * of the same sizes, from one buffer that already holds roster's output, and does
  * nothing else. Usage: floor OUTPUT SIZES, where OUTPUT is what roster wrote and SIZES

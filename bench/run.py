@@ -1,4 +1,6 @@
 #!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2026 the roster authors
+# SPDX-License-Identifier: MIT
 """Measures roster on large sessions and checks the figures against its targets.
 
 Run by hand from the top of the project (never as a test): python3 bench/run.py

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 the roster authors
+// SPDX-License-Identifier: MIT
 // Runs roster's whole dialogue on one input inside the fuzzer's own process, in the
 // LLVMFuzzerTestOneInput convention that libFuzzer and AFL++ both drive: the input is
 // standard input, standard output is thrown away, and each end of the run (choice 5,

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 the roster authors
+# SPDX-License-Identifier: MIT
 # Interrupts fuzz/run.sh while another job keeps every processor busy, and fails when the
 # signal did not end it or when any of its processes outlives it, naming them, or when
 # the processors were not busy for nine tenths of the time at least (it says how busy).

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 the roster authors
+# SPDX-License-Identifier: MIT
 # Proves that the in-process harness reaches the program's own reading of byte order
 # marks and UTF-16: plants a fault (an abort) in a copy of the sources, one at a time,
 # at a place that only input read through the program's own input buffer reaches,

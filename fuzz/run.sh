@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 the roster authors
+# SPDX-License-Identifier: MIT
 # A coverage-guided fuzzing campaign on roster's dialogue, run in process, then a replay
 # of everything it kept through the GCC/libstdc++ and the Clang/libc++ builds.
 #

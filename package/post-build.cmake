@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 the roster authors
+# SPDX-License-Identifier: MIT
 # Run by cpack once it has made the ZIP, before it copies it into the build folder.
 # cpack writes the ZIP's files in the order the builder's file system lists them, with
 # the builder's owner and group; it is made again by Info-ZIP's zip -X, which records no

@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 the roster authors
+# SPDX-License-Identifier: MIT
 # Run by cpack once it has installed the files into its staging folder, before it packs
 # them:
 # - the ZIP gets, where the linker wrote a map of what roster.exe holds (MinGW, which

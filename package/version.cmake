@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 the roster authors
+# SPDX-License-Identifier: MIT
 # The project's version and the newest entry of its changelog, read here and nowhere
 # else: CMakeLists.txt and cpack include this file, and scripts run it.
 #

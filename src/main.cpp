@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 the roster authors
+// SPDX-License-Identifier: MIT
 // roster: keeps a roster of students (name, student number, average mark) for one
 // run, worked through a numbered menu on standard input and output.
 //

@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 the roster authors
+# SPDX-License-Identifier: MIT
 # shellcheck shell=bash
 # The short session that shows a roster at work, sourced by .ci/lib.sh and the package
 # tests: it adds Ann and lists her.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 the roster authors
+// SPDX-License-Identifier: MIT
 // Transcripts of sessions with wrong answers and with the end of input: a refused
 // answer is named, its line is dropped and the same question comes again; the end of
 // input closes the line and ends the run with status 1. Then trouble: a failed read or

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 the roster authors
+# SPDX-License-Identifier: MIT
 # package/changelog, the packages' changelogs made from CHANGELOG.md: each row a
 # changelog, the format asked for, and what it writes, or "refused: " and what it says
 # on standard error when it fails. \n in a row is a line feed; the rows are signed by

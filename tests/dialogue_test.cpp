@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 the roster authors
+// SPDX-License-Identifier: MIT
 // Transcripts of well-formed sessions: each case is the whole standard input and the
 // exact standard output it must give. Every session ends with choice 5, status 1.
 #include "session.hpp"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 the roster authors
+// SPDX-License-Identifier: MIT
 // What README.md and the manual page show of the dialogue is the program's: README's
 // example screen and the refusals it quotes, the manual page's menu, the prompts and
 // messages it quotes and its example, and the limits that both state, as the fuzzing

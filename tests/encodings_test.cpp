@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 the roster authors
+// SPDX-License-Identifier: MIT
 // Input that begins with a byte order mark, as Windows tools save text (Notepad's UTF-8
 // with its mark, PowerShell's UTF-16LE): read in the encoding the mark names, from a
 // file or through a pipe, it gives the bytes of the same session typed in plain UTF-8.

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 the roster authors
+# SPDX-License-Identifier: MIT
 # The builder's flags reach every target, the tests included, and the build sets no
 # hardening that they already set, in any form: configured with flags that fortify at
 # level 3, turn the stack protector off and name their own control-flow protection, the

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 the roster authors
+// SPDX-License-Identifier: MIT
 // Watches roster's writes with strace: standard output goes out at every line end and
 // at every read that finds some still waiting, and at no other time; once a write to it
 // has failed, nothing more is written to it; a line on standard error is one write.

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 the roster authors
+# SPDX-License-Identifier: MIT
 # Builds roster from the sources with the flags of the environment, as a builder would
 # (CXXFLAGS, LDFLAGS), installs it stripped, and checks that it is hardened as the build
 # asked, saying what it checked.

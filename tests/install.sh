@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 the roster authors
+# SPDX-License-Identifier: MIT
 # Installs the build into a scratch prefix: roster must land in bin/ and its manual page
 # in share/man/man1/, nothing else (the Debian-format copyright and changelog are the
 # packages' own), and the page must render without a single warning. Installed with

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 the roster authors
+// SPDX-License-Identifier: MIT
 // Memory running out: named on standard error with status 2, never an abort or a
 // signal, whatever the limit, with everything written before it delivered.
 #include "session.hpp"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 the roster authors
+// SPDX-License-Identifier: MIT
 // Standard streams left non-blocking, as another process sharing a pipe or a terminal
 // may leave them: roster waits for a slow writer of its input and a slow reader of its
 // output, and gives exactly the bytes of an ordinary run.

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 the roster authors
+# SPDX-License-Identifier: MIT
 # Checks the notice of what a statically linked roster holds (package/notice) against
 # the linker's map it was made from: it names every file and every member that the map
 # says went into the program, and nothing else, each under a licence; and each text of

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 the roster authors
+# SPDX-License-Identifier: MIT
 # package/notice, the notice of what a statically linked roster holds: each row a
 # member that the linker took (source package, Debian package, file and member, no
 # member for a start file) and the licence it must be listed under, or "refused: " and

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 the roster authors
+# SPDX-License-Identifier: MIT
 # Makes the Debian package twice, with dpkg-buildpackage from debian/, in two folders
 # at two different times, at umask 022 and at umask 077, and checks that both are the
 # same bytes; then checks the package as a user would get it: its name and fields, its

@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 the roster authors
+# SPDX-License-Identifier: MIT
 # shellcheck shell=bash
 # What the package tests share, sourced by them: a scratch folder, failing with a
 # message, skipping where a tool is missing or where the packaging is a distribution's

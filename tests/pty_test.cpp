@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 the roster authors
+// SPDX-License-Identifier: MIT
 // Drives roster on a pseudo-terminal, typing each answer only once its prompt is on
 // screen: a prompt left in a buffer while the program waits makes the test time out.
 // Under wine the pseudo-terminal gives roster.exe a Windows console: names typed there

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 the roster authors
+// SPDX-License-Identifier: MIT
 // Seeded random sessions: well-formed ones, with now and then a wrong answer that is
 // refused, checked against a small model of the roster (a vector of records in order of
 // entry and the listing rules, written independently of the program), and damaged ones

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 the roster authors
+# SPDX-License-Identifier: MIT
 # Makes the RPM with rpmbuild from roster.spec (package/rpm-build-file) at umask 077,
 # and checks it as a user of an RPM-based distribution would get it: its name and tags,
 # its files with the license marked as such, its changelog, rpmlint with the project's

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 the roster authors
+# SPDX-License-Identifier: MIT
 # Runs rpmlint on the build files and packages FILE... with the project's settings and
 # filters (package/rpmlint.toml, package/roster.rpmlintrc), and with the filters that
 # this system's rpm and rpmlint need, each for its reason; prints what it says, and

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 the roster authors
+// SPDX-License-Identifier: MIT
 // Tells whether the C++ runtime can still report memory running out under the limits
 // it was started with: takes small blocks with new (std::nothrow), as roster takes its
 // records, until one comes back null, and then ends with status 0. A runtime that

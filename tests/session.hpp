@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 the roster authors
+// SPDX-License-Identifier: MIT
 // Runs the built roster program on a given standard input; the texts of its dialogue;
 // and the fixture that runs a table of transcripts.
 #pragma once

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 the roster authors
+# SPDX-License-Identifier: MIT
 # Checks a static Linux archive of roster (package/linux-archive) and the build folder
 # it was made from: the archive holds its folder's files with their modes, and a NOTICE
 # that names every member the linker's map says went into the program, with the texts

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 the roster authors
+// SPDX-License-Identifier: MIT
 // Every code point of Unicode as the second character of a name, in one session: the
 // names stored are exactly those whose character Unicode's own property files do not
 // put among the characters a name may not hold. The joiners and variation selectors,

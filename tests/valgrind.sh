@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 the roster authors
+# SPDX-License-Identifier: MIT
 # Runs roster under valgrind on a session that fills the roster and empties it again:
 # no memory error, and every removed record released, so that the heap left at exit
 # is exactly what a session that adds nobody leaves.

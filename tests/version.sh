@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 the roster authors
+# SPDX-License-Identifier: MIT
 # The version is set once, in project(), and the newest entry of CHANGELOG.md is that
 # version's release. A changelog that is not a release yet ("## Unreleased") or that
 # names another version stops no build: configuring and building go on, but the

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 the roster authors
+// SPDX-License-Identifier: MIT
 // roster.exe started by a Windows parent in ways that only Windows arranges
 // (tests/windows/parent.cpp, run under wine): standard input a pipe whose writer also
 // writes no bytes at times, which ReadFile passes on as a read of no bytes that is not

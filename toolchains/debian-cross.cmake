@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 the roster authors
+# SPDX-License-Identifier: MIT
 # What the toolchain files beside this one share: a build for Linux on the processor
 # they name, with Debian's cross compiler for it (g++-TRIPLET), against the
 # distribution's own C library for that architecture (multiarch: libc6-dev:ARCH), which

@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 the roster authors
+# SPDX-License-Identifier: MIT
 # roster for Linux on i686, built with Debian's g++-i686-linux-gnu against libc6-dev:i386.
 # Usage: cmake --preset linux-i686 (CMakePresets.json), or cmake -S . -B DIR --toolchain toolchains/linux-i686.cmake
 set(CMAKE_SYSTEM_PROCESSOR i686)

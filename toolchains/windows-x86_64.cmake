@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 the roster authors
+# SPDX-License-Identifier: MIT
 # roster for Windows on x86_64 (roster.exe, the release's Windows ZIP), cross-compiled
 # with MinGW-w64's g++ (Debian: g++-mingw-w64-x86-64), whose C and C++ runtimes are
 # linked into it.

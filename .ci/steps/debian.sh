@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 the roster authors
+# SPDX-License-Identifier: MIT
 # shellcheck shell=bash
 # The source archive built as Debian builds it: with a distribution's own debian/
 # (.ci/foreign) and Debian's default flags, and with its own debian/, unpatched, and

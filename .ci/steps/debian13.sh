@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 the roster authors
+# SPDX-License-Identifier: MIT
 # shellcheck shell=bash
 # In a root of Debian 13: README's two commands on the source archive, and the archive
 # built by dpkg-buildpackage with its own debian/ (in_release, .ci/lib.sh).

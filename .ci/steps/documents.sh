@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 the roster authors
+# SPDX-License-Identifier: MIT
 # shellcheck shell=bash
 # Each block of commands that README.md and HACKING.md show is headed by a name, and a
 # step runs it by that name.

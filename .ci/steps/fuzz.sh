@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 the roster authors
+# SPDX-License-Identifier: MIT
 # shellcheck shell=bash
 # The AFL++ campaign, which times itself on two processors, and its inputs replayed
 # through the GCC and the libc++ builds. It makes build-fuzz/, which the interrupted

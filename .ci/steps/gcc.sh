@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 the roster authors
+# SPDX-License-Identifier: MIT
 # shellcheck shell=bash
 # README's two commands and its pipe, on the fresh clone, and the contributor's loop of
 # HACKING.md. It makes build/, the GCC build that other steps use.

@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 the roster authors
+# SPDX-License-Identifier: MIT
 # shellcheck shell=bash
 # The fuzzing campaign interrupted in each stage, under load, leaves nothing behind.
 # shellcheck source=.ci/lib.sh

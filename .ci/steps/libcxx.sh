@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 the roster authors
+# SPDX-License-Identifier: MIT
 # shellcheck shell=bash
 # Clang and libc++: every test, then the comparison of its roster's bytes with the GCC
 # build's.

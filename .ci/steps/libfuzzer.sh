@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 the roster authors
+# SPDX-License-Identifier: MIT
 # shellcheck shell=bash
 # The libFuzzer harness for 30 seconds on one processor: it times itself, beside the
 # planted step, which takes the other.

@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 the roster authors
+# SPDX-License-Identifier: MIT
 # shellcheck shell=bash
 # The packages, made by HACKING.md's commands as another account, roster-builder, in a
 # clone of its own: the very bytes of the release, which root made in a clone of its

@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 the roster authors
+# SPDX-License-Identifier: MIT
 # shellcheck shell=bash
 # The faults planted where only the program's own reading of marks and UTF-16 goes, each
 # to be found by the libFuzzer harness within 60 seconds on one processor: it times

@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 the roster authors
+# SPDX-License-Identifier: MIT
 # shellcheck shell=bash
 # The release, made by HACKING.md's command from the committed tree and signed with a
 # throwaway key; SHA256SUMS and the signatures checked as README.md shows; the signed

@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 the roster authors
+# SPDX-License-Identifier: MIT
 # shellcheck shell=bash
 # Each package built twice under reprotest's variations, from a fresh clone: the same
 # bytes.

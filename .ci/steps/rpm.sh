@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 the roster authors
+# SPDX-License-Identifier: MIT
 # shellcheck shell=bash
 # The source archive built as an RPM-based distribution builds it, with its own build
 # file and with a distribution's (.ci/foreign): rpmbuild with _FORTIFY_SOURCE=3 in its

@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 the roster authors
+# SPDX-License-Identifier: MIT
 # shellcheck shell=bash
 # Every test under AddressSanitizer and UndefinedBehaviorSanitizer.
 # shellcheck source=.ci/lib.sh

@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 the roster authors
+# SPDX-License-Identifier: MIT
 # shellcheck shell=bash
 # The source archive, unpacked without .git, builds with README's first command the very
 # roster of the GCC build, whose tests README's second command ran on the same sources.

@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 the roster authors
+# SPDX-License-Identifier: MIT
 # shellcheck shell=bash
 # roster.exe, cross-compiled, alone under wine; then the GCC build, given the Windows
 # build's folder, runs every test against it under wine. It makes build-windows/, and

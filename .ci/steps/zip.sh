@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 the roster authors
+# SPDX-License-Identifier: MIT
 # shellcheck shell=bash
 # The Windows archive, from the Windows build; unpacked into an empty folder, its
 # roster.exe, the one the windows step tested, runs.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 the roster authors
+// SPDX-License-Identifier: MIT
 // Starts roster.exe as a Windows program may start it, in ways that only Windows
 // itself can arrange, for the tests that run the Windows build under wine. The test sets
 // ROSTER_PARENT to one of the ways below and ROSTER_CHILD to roster.exe's Windows path;
