@@ -79,20 +79,19 @@ step() {
       grep -qF "placeholder: debian/control's $fact, " "$work/shown" || fail "the release did not say that the $fact is a placeholder"
     fi
   done
-  local tag
-  tag=v$(project_version)
+  local v tag
+  v=$(project_version)
+  tag=v$v
   [ "$(git cat-file -t "$tag")/$(git rev-parse "$tag^{commit}")" = "tag/$(git rev-parse HEAD)" ] ||
     fail "the release left no annotated tag $tag on the commit it released"
   git tag -v "$tag" > "$work/tag.log" 2>&1 || { cat "$work/tag.log"; fail "the tag $tag is not signed by the release's key"; }
   echo "the release tagged HEAD $tag, signed by the release's key"
   local modes
-  modes=$(rpm -qp --queryformat '[%{FILEMODES:perms} %{FILENAMES}\n]' "release/roster-$(project_version)-1.$(uname -m).rpm" 2> /dev/null |
+  modes=$(rpm -qp --queryformat '[%{FILEMODES:perms} %{FILENAMES}\n]' "release/roster-$v-1.$(uname -m).rpm" 2> /dev/null |
     grep -vE '^(-rw-r--r-- /usr/share/|-rwxr-xr-x /usr/bin/roster$|drwxr-xr-x |lrwxrwxrwx /usr/lib/[.]build-id/)' || true)
   [ -z "$modes" ] || fail "the release's RPM, made by root from the source archive, holds files of other modes:"$'\n'"$modes"
   # The source RPM holds the release's source archive, which the rpm step rebuilt from
   # a source RPM of its own, and the build file, roster.spec, that the archive carries.
-  local v
-  v=$(project_version)
   rm -rf "$work/srpm" && mkdir "$work/srpm"
   (cd "$work/srpm" && rpm2cpio "$checkout/release/roster-$v-1.src.rpm" | cpio -idm --quiet) ||
     fail "the release's source RPM does not unpack"

@@ -17,33 +17,31 @@ needs "${tested[@]}" rpmlint
 # .ci/foreign/roster.rpmbuild); it keeps the build folder (--noclean) for the hardening
 # test's log, which must show rpm's flags.
 rpm_build() {
-  local packaging=$1 v rpmtop flags built from
+  local packaging=$1 v rpmtop flags built srpm rpm build
   v=$(project_version)
   rpmtop=$(mktemp -d)
   chmod 755 "$rpmtop" && mkdir -p "$rpmtop/tmp" "$rpmtop/SOURCES"
-  local build=(rpmbuild -bb --noclean --nodeps --define "_topdir $rpmtop")
+  built=$rpmtop/BUILD/roster-$v/build
+  rpm=$rpmtop/RPMS/$(uname -m)/roster-$v-1.$(uname -m).rpm
   if [ "$packaging" = foreign ]; then
     cp "$archive" "$rpmtop/SOURCES/roster-$v.tar.gz" && cp .ci/foreign/roster.rpmbuild "$rpmtop/"
-    build+=(--define "roster_version $v" "$rpmtop/roster.rpmbuild")
-    from=$rpmtop
-    built=$rpmtop/BUILD/roster-$v/build
+    build=(rpmbuild -bb --define "roster_version $v" "$rpmtop/roster.rpmbuild")
   else
     rm -rf "$work/srpm" && mkdir -p "$work/srpm/top" && cp "$archive" "$work/srpm/roster-$v.tar.gz"
     (cd "$work/srpm" && rpmbuild -ts --define "_topdir $work/srpm/top" "roster-$v.tar.gz") > "$work/srpm.log" 2>&1 ||
       { cat "$work/srpm.log"; fail "rpmbuild -ts made no source RPM of the archive"; }
     srpm=$work/srpm/top/SRPMS/roster-$v-1.src.rpm
     cp "$srpm" "$rpmtop/"
-    build=(rpmbuild --rebuild --noclean --nodeps --define "_topdir $rpmtop" "$rpmtop/${srpm##*/}")
-    from=$rpmtop
-    built=$rpmtop/BUILD/roster-$v/build
+    build=(rpmbuild --rebuild "$rpmtop/${srpm##*/}")
   fi
+  build+=(--noclean --nodeps --define "_topdir $rpmtop")
   local as_builder=()
   if [ "$(id -u)" -eq 0 ]; then
     chown -R roster-builder: "$rpmtop"
     as_builder=(setpriv --reuid=roster-builder --regid=roster-builder --init-groups)
   fi
   flags='-O2 -g -Wp,-D_FORTIFY_SOURCE=3 -fstack-protector-strong -fstack-clash-protection -fcf-protection'
-  (cd "$from" && "${as_builder[@]}" env HOME="$rpmtop" ROSTER_SOURCES_CHECKED="$(checked_by_gcc)" CI=true LC_ALL=et_EE.UTF-8 TMPDIR="$rpmtop/tmp" \
+  (cd "$rpmtop" && "${as_builder[@]}" env HOME="$rpmtop" ROSTER_SOURCES_CHECKED="$(checked_by_gcc)" CI=true LC_ALL=et_EE.UTF-8 TMPDIR="$rpmtop/tmp" \
     fakeroot "${build[@]}" --define "optflags $flags") > "$work/rpmbuild.log" 2>&1 ||
     { tail -150 "$work/rpmbuild.log"; fail "rpmbuild ($packaging) failed"; }
   warning_free "$work/rpmbuild.log"
@@ -51,17 +49,17 @@ rpm_build() {
   grep -E '^hardening checked: .*; fortify level 3(;|$)' "$built/Testing/Temporary/LastTest.log" ||
     fail "the RPM's build ($packaging) did not check the hardening with rpm's flags, _FORTIFY_SOURCE=3 among them"
   skipped_as_checked "$built/Testing/Temporary/LastTest.log" "RPM, $packaging"
-  rpm -qlp "$rpmtop/RPMS/$(uname -m)/roster-$v-1.$(uname -m).rpm"
-  [ "$packaging" = foreign ] || linted "$rpmtop/RPMS/$(uname -m)/roster-$v-1.$(uname -m).rpm"
+  rpm -qlp "$rpm"
+  [ "$packaging" = foreign ] || linted "$srpm" "$rpm"
   rm -rf "$rpmtop"
 }
 
 # The build file that the source archive carries, as the source RPM has it: its version
 # project()'s, its homepage debian/control's and the archive there, its changelog
 # CHANGELOG.md's. Then rpmlint, with the project's settings (tests/rpmlint.sh), on the
-# build file, the source RPM and the RPM $1: not one error, nor a warning.
+# build file, the source RPM $1 and the RPM $2: not one error, nor a warning.
 linted() {
-  local v build_file homepage
+  local srpm=$1 rpm=$2 v build_file homepage
   v=$(project_version)
   build_file=$work/srpm/roster-$v/roster.spec
   homepage=$(sed -n 's/^Homepage: //p' debian/control)
@@ -72,7 +70,7 @@ linted() {
     fail "roster.spec's Source0 is not the archive at the homepage, $homepage/roster-$v.tar.gz"
   cmp -s <(rpm -qp --changelog "$srpm" 2> /dev/null | sed '$d') <(sh package/changelog rpm CHANGELOG.md) ||
     fail "the source RPM's changelog is not CHANGELOG.md's"
-  tests/rpmlint.sh "$build_file" "$srpm" "$1" > "$work/rpmlint.log" ||
+  tests/rpmlint.sh "$build_file" "$srpm" "$rpm" > "$work/rpmlint.log" ||
     { cat "$work/rpmlint.log"; fail "rpmlint has something to say of the RPM's build file, source RPM or RPM"; }
   tail -1 "$work/rpmlint.log"
 }
