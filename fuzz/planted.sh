@@ -5,16 +5,18 @@
 # marks and UTF-16: plants a fault (an abort) in a copy of the sources, one at a time,
 # at a place that only input read through the program's own input buffer reaches,
 # builds the harness for libFuzzer on that copy as CI builds it, and fuzzes from
-# fuzz/seeds until the fault is found, 60 seconds at most. Fails naming a fault that was
-# not found, or a place that src/main.cpp no longer has.
+# fuzz/seeds until the fault is found, within a fixed number of inputs. Fails naming a
+# fault that was not found, or a place that src/main.cpp no longer has.
 #
-# Usage: fuzz/planted.sh      (from anywhere; builds in build-planted/, or in the folder
-#                              named by ROSTER_PLANTED_OUT)
-# Needs Debian's clang and cmake.
+# Usage: fuzz/planted.sh [INPUTS]  (from anywhere; INPUTS, each fault's, defaults to
+#                                   300000; builds in build-planted/, or in the folder
+#                                   named by ROSTER_PLANTED_OUT)
+#        fuzz/planted.sh places    only checks that src/main.cpp has each place once
+# Needs Debian's clang and cmake; perl.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+inputs=${1:-300000}
 out=${ROSTER_PLANTED_OUT:-build-planted}
-mkdir -p "$out"
 
 # Each fault: its name, then a statement of src/main.cpp, then the statement planted
 # before it. A statement is found by its tokens, whatever white space and line breaks
@@ -41,9 +43,18 @@ plant() {
 }
 
 for ((i = 0; i < ${#faults[@]}; i += 3)); do
+  name=${faults[i]} place=${faults[i + 1]}
+  [ "$(plant "$place")" = 1 ] || {
+    echo "planted: src/main.cpp has not exactly one place \"$place\" to plant $name before;" \
+      "move the place in fuzz/planted.sh with it" >&2
+    exit 1
+  }
+done
+[ "$inputs" != places ] || { echo "planted: src/main.cpp has each of the $((${#faults[@]} / 3)) places once"; exit 0; }
+
+mkdir -p "$out"
+for ((i = 0; i < ${#faults[@]}; i += 3)); do
   name=${faults[i]} place=${faults[i + 1]} fault=${faults[i + 2]}
-  [ "$(plant "$place")" = 1 ] ||
-    { echo "planted: src/main.cpp has not exactly one place \"$place\" to plant $name before" >&2; exit 1; }
   copy=$out/$name/source
   rm -rf "${out:?}/$name" && mkdir -p "$copy"
   cp -R CMakeLists.txt CMakePresets.json CHANGELOG.md LICENSE README.md src fuzz man package "$copy/"
@@ -52,11 +63,11 @@ for ((i = 0; i < ${#faults[@]}; i += 3)); do
     > "$out/$name/build.log" 2>&1 || { cat "$out/$name/build.log"; echo "planted: the build with $name failed" >&2; exit 1; }
   mkdir "$out/$name/corpus"
   status=0
-  "$out/$name/build/roster_fuzz" -max_total_time=60 -seed=1 -dict=fuzz/roster.dict -artifact_prefix="$out/$name/" \
+  "$out/$name/build/roster_fuzz" -runs="$inputs" -seed=1 -dict=fuzz/roster.dict -artifact_prefix="$out/$name/" \
     "$out/$name/corpus" fuzz/seeds > "$out/$name/fuzz.log" 2>&1 || status=$?
   if ! compgen -G "$out/$name/crash-*" > /dev/null; then
     tail -20 "$out/$name/fuzz.log"
-    echo "planted: the fault $name was not found in 60 seconds (libFuzzer's status $status)" >&2
+    echo "planted: the fault $name was not found in $inputs inputs (libFuzzer's status $status)" >&2
     exit 1
   fi
   echo "planted: $name found"$'\n'"$(grep -E '^(==[0-9]+== ERROR|SUMMARY)' "$out/$name/fuzz.log" | sed 's/^/  /')"
