@@ -279,6 +279,20 @@ TEST_F(Terminal, CtrlDAtTheStartOfALineEndsTheInput)
     EXPECT_EQ(screen.substr(screen.size() - 2), "\r\n") << "the line was not ended";
 }
 
+// Ctrl-C on a terminal in its normal mode is no answer: the terminal sends SIGINT, which
+// ends roster as it ends any program.
+TEST_F(Terminal, CtrlCEndsTheProgramBySigint)
+{
+    if (windows(roster_path()))
+        GTEST_SKIP() << "the Windows build is typed on in a console, below";
+    ASSERT_NO_FATAL_FAILURE(start(roster_launcher()));
+    ASSERT_TRUE(walks({{choose, "\x03"}}));
+    int status = 0;
+    ASSERT_TRUE(awaits(child, std::chrono::steady_clock::now() + std::chrono::seconds(5), status)) << "roster did not end";
+    child = -1;
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGINT) << "wait status " << status;
+}
+
 // How a terminal is set while a session is typed on it.
 enum class mode {
     raw,             // as serial consoles, socat and expect-style drivers leave it: Enter sends CR alone
@@ -297,6 +311,8 @@ struct modesession {
 std::string shown(const std::string& refusal) { return refusal.substr(1, refusal.size() - 2); }
 const std::string erase = "\x7f";                   // Backspace, as the terminal is set for it below
 const std::string zoe = "Zo\xc3\xab";               // Zoë, ë in two bytes
+const std::string li = "\xe6\x9d\x8e";              // 李, in three bytes
+const std::string acute = "\xcc\x81";               // U+0301, a combining acute accent
 const std::string ask_name = text::name.substr(1);  // the prompts, without the line feed before them
 const std::string ask_number = text::number.substr(1);
 const std::string ask_average = text::average.substr(1);
@@ -316,6 +332,22 @@ const modesession modesessions[] = {
      {{choose, "1\r"},
       {ask_name, "Ann\x01\r"},
       {"U+0001", ""},
+      {ask_name, "Bob\r"},
+      {ask_number, "7\r"},
+      {ask_average, "1\r"},
+      {choose, "3\r"},
+      {"Bob / 7 // 1", ""},
+      {choose, "5\r"},
+      {"", ""}}},
+    // In raw mode Ctrl-D and Ctrl-C are characters like any other: refused in a name,
+    // and only choice 5 ends the run.
+    {"RawCtrlDAndCtrlCAreCharacters",
+     mode::raw,
+     {{choose, "1\r"},
+      {ask_name, "\x04\r"},
+      {"U+0004", ""},
+      {ask_name, "\x03\r"},
+      {"U+0003", ""},
       {ask_name, "Bob\r"},
       {ask_number, "7\r"},
       {ask_average, "1\r"},
@@ -343,6 +375,28 @@ const modesession modesessions[] = {
       {ask_average, "1\n"},
       {choose, "3\n"},
       {"Zo / 7 // 1", ""},
+      {choose, "5\n"},
+      {"", ""}}},
+    // With iutf8 it erases a letter of three bytes whole; after a combining mark, the mark
+    // alone, which is a character of its own.
+    {"BackspaceWithIutf8AfterALetterOfThreeBytes",
+     mode::canonical_utf8,
+     {{choose, "1\n"},
+      {ask_name, "Bo" + li + erase + "b\n"},
+      {ask_number, "7\n"},
+      {ask_average, "1\n"},
+      {choose, "3\n"},
+      {"Bob / 7 // 1", ""},
+      {choose, "5\n"},
+      {"", ""}}},
+    {"BackspaceWithIutf8AfterACombiningMark",
+     mode::canonical_utf8,
+     {{choose, "1\n"},
+      {ask_name, "Jose" + acute + erase + "\n"},
+      {ask_number, "7\n"},
+      {ask_average, "1\n"},
+      {choose, "3\n"},
+      {"Jose / 7 // 1", ""},
       {choose, "5\n"},
       {"", ""}}},
     {"BackspaceWithoutIutf8",
