@@ -3,7 +3,9 @@
 # SPDX-License-Identifier: MIT
 # Interrupts fuzz/run.sh while another job keeps every processor busy, and fails when the
 # signal did not end it or when any of its processes outlives it, naming them, or when
-# the processors were not busy for nine tenths of the time at least (it says how busy).
+# the processors it may run on were not busy for nine tenths of the time at least (it
+# says how busy). Where a cgroup's quota caps the run's processor time, the load cannot
+# fill them, and it says so instead of judging.
 #
 # Usage: fuzz/interrupted.sh           (from anywhere) once in each stage: the builds,
 #                                      the rates, the campaign and the replay
@@ -17,14 +19,42 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 checkout=$(pwd -P)
 out=${ROSTER_FUZZ_OUT:-build-fuzz}
-seconds=15  # each campaign's
+endless=1000000000  # a campaign's inputs that no round lets end
+short=20000         # a campaign's inputs, for the round that waits for the replay
 scratch=$(mktemp -d)
 
-# The load: a busy loop on each processor, and a loop that starts processes one after
-# another, as a build does; at the lowest priority, so that they keep every processor
-# busy and yet any other work on the machine (another of CI's steps) goes first.
+# The processors that this script may run on, one a line, from its Cpus_allowed_list
+# (as 0-3,8): the ones the load keeps busy, and the ones measured.
+allowed() {
+  sed -n 's/^Cpus_allowed_list:[[:space:]]*//p' /proc/self/status | tr ',' '\n' |
+    awk -F- '{ for (cpu = $1; cpu <= ($2 == "" ? $1 : $2); cpu++) print cpu }'
+}
+processors=$(allowed | wc -l)
+# The quota of processor time that a cgroup sets on this script, as "QUOTA PERIOD", or
+# nothing where none is set: cgroup v2's cpu.max, or v1's cpu.cfs_quota_us, in this
+# script's cgroup or one above it.
+quota() {
+  local v2 v1 dir
+  v2=$(sed -n 's/^0:://p' /proc/self/cgroup)
+  v1=$(sed -n 's/^[0-9]*:[^:]*\bcpu\b[^:]*://p' /proc/self/cgroup)
+  for dir in ${v2:+"/sys/fs/cgroup$v2"} ${v1:+"/sys/fs/cgroup/cpu$v1" "/sys/fs/cgroup/cpu,cpuacct$v1"}; do
+    while [[ "$dir" == /sys/fs/cgroup/* ]]; do
+      if [ -r "$dir/cpu.max" ] && read -r limit period < "$dir/cpu.max" && [ "$limit" != max ]; then
+        echo "$limit $period" && return
+      fi
+      if [ -r "$dir/cpu.cfs_quota_us" ] && read -r limit < "$dir/cpu.cfs_quota_us" && [ "$limit" -gt 0 ]; then
+        echo "$limit $(< "$dir/cpu.cfs_period_us")" && return
+      fi
+      dir=${dir%/*}
+    done
+  done
+}
+# The load: a busy loop on each of those processors, and a loop that starts processes
+# one after another, as a build does; at the lowest priority, so that they keep every
+# processor busy and yet any other work on the machine (another of CI's steps) goes
+# first.
 load=()
-for _ in $(seq "$(nproc)"); do
+for _ in $(seq "$processors"); do
   nice -n 19 bash -c 'while :; do :; done' &
   load+=($!)
 done
@@ -33,16 +63,9 @@ load+=($!)
 # The time that the processors this script may run on have spent busy, and in all, in
 # clock ticks, from /proc/stat.
 processor_ticks() {
-  awk -v allowed="$(sed -n 's/^Cpus_allowed_list:[[:space:]]*//p' /proc/self/status)" '
-    BEGIN {
-      n = split(allowed, ranges, ",")
-      for (i = 1; i <= n; i++) {
-        split(ranges[i], range, "-")
-        for (cpu = range[1]; cpu <= (range[2] == "" ? range[1] : range[2]); cpu++) mine["cpu" cpu] = 1
-      }
-    }
+  allowed | awk 'NR == FNR { mine["cpu" $1] = 1; next }
     $1 in mine { for (i = 2; i <= NF; i++) total += $i; idle += $5 + $6 }
-    END { print total - idle, total }' /proc/stat
+    END { print total - idle, total }' - /proc/stat
 }
 read -r busy_before total_before <<< "$(processor_ticks)"
 finish() {
@@ -68,13 +91,14 @@ left_behind() {
   done
 }
 
-# Runs fuzz/run.sh in folder $1 and, once its output holds the line $2 and $4 tenths of
-# a second more have passed, sends it the signal $3. Fails unless that signal ended it
-# (or, with $5 set to "either", it had ended by itself first) and nothing of it is left.
+# Runs fuzz/run.sh on $6 inputs (or $endless) in folder $1 and, once its output holds
+# the line $2 and $4 tenths of a second more have passed, sends it the signal $3. Fails
+# unless that signal ended it (or, with $5 set to "either", it had ended by itself
+# first) and nothing of it is left.
 round() {
-  local folder=$1 line=$2 signal=$3 tenths=$4 either=${5:-} log=$scratch/run.log pid status=0 left
+  local folder=$1 line=$2 signal=$3 tenths=$4 either=${5:-} inputs=${6:-$endless} log=$scratch/run.log pid status=0 left
   # A shell starts a job in the background with SIGINT ignored; a terminal's would not be.
-  ROSTER_FUZZ_OUT=$folder env --default-signal=INT fuzz/run.sh "$seconds" > "$log" 2>&1 &
+  ROSTER_FUZZ_OUT=$folder env --default-signal=INT fuzz/run.sh "$inputs" > "$log" 2>&1 &
   pid=$!
   until grep -qsF -- "$line" "$log"; do
     kill -0 "$pid" 2> /dev/null || { cat "$log"; echo "fuzz/run.sh ended before it printed \"$line\"" >&2; exit 1; }
@@ -103,9 +127,9 @@ round() {
 
 if [ $# -eq 0 ]; then
   round "$scratch/builds" "fuzz: building" INT 20
-  round "$out" "fuzz: five seconds of afl-fuzz on each" TERM 20
-  round "$out" "seconds of afl-fuzz in process" INT 30
-  round "$out" "fuzz: replaying" HUP 0
+  round "$out" "fuzz: afl-fuzz on two programs at once" TERM 20
+  round "$out" "inputs of afl-fuzz in process" INT 30
+  round "$out" "fuzz: replaying" HUP 0 "" "$short"
 else
   signals=(INT TERM HUP)
   for _ in $(seq "$1"); do
@@ -114,5 +138,13 @@ else
 fi
 read -r busy_after total_after <<< "$(processor_ticks)"
 busy=$((100 * (busy_after - busy_before) / (total_after - total_before)))
-echo "the processors were busy $busy % of the time"
-[ "$busy" -ge 90 ] || { echo "the load did not keep the processors busy" >&2; exit 1; }
+capped=$(quota)
+if [ -n "$capped" ]; then
+  read -r limit period <<< "$capped"
+  echo "the $processors processors this may run on were busy $busy % of the time; a cgroup caps this run at" \
+    "$limit of every $period microseconds of processor time, so no load of its own can keep them busy, and" \
+    "how busy they were is not judged"
+  exit 0
+fi
+echo "the $processors processors this may run on were busy $busy % of the time"
+[ "$busy" -ge 90 ] || { echo "the load of $processors busy loops did not keep the $processors processors busy" >&2; exit 1; }

@@ -4,24 +4,27 @@
 # A coverage-guided fuzzing campaign on roster's dialogue, run in process, then a replay
 # of everything it kept through the GCC/libstdc++ and the Clang/libc++ builds.
 #
-# Usage: fuzz/run.sh [SECONDS]      (from anywhere; SECONDS defaults to 120)
+# Usage: fuzz/run.sh [INPUTS]      (from anywhere; INPUTS, of the whole campaign,
+#                                   defaults to 400000)
 #
 # AFL++ drives fuzz/harness.cpp, which runs the whole dialogue on each input inside one
 # process (inputs in shared memory, AFL++'s libFuzzer driver), built with
-# AddressSanitizer and UndefinedBehaviorSanitizer, and once more for CmpLog. Two
-# afl-fuzz instances, each with a fixed seed, start from the sessions in fuzz/seeds with
-# the tokens of fuzz/roster.dict. Before the campaign, the in-process rate and that of
-# the ordinary roster, started anew for every input, are measured for five seconds, at
-# once, on a core each, and printed. Everything goes to build-fuzz/ (or to the folder
+# AddressSanitizer and UndefinedBehaviorSanitizer, and once more for CmpLog. One
+# afl-fuzz instance for each processor the script may run on, two to eight, each with a
+# fixed seed, start from the sessions in fuzz/seeds with the tokens of fuzz/roster.dict,
+# and share the inputs among them. The campaign is bounded by its inputs, not by time:
+# on a busy machine it takes longer and proves the same. Before the campaign, the
+# in-process rate and that of the ordinary roster, started anew for every input, are
+# measured over a fixed number of inputs, at once, and printed. Everything goes to build-fuzz/ (or to the folder
 # named by ROSTER_FUZZ_OUT). Exits 1 when a seed or an input found crashes or hangs the
 # ordinary instrumented roster on its standard input, naming the input and the command
 # that replays it; when an input fails inside the harness alone (a fault of the
 # harness); or when the two builds answer any input of the campaign differently
-# (standard output, standard error or exit status); 2 when it could not fuzz at all. A
-# slow machine finds less in the same time, but what it finds is judged the same way:
-# every input that afl-fuzz kept as a crash or a hang is run again on its own, and fails
-# the run only when it crashes or still runs after 10 seconds. However the run ends (its
-# time up, a finding, Ctrl-C, SIGTERM or SIGHUP, even SIGKILL), it leaves no process
+# (standard output, standard error or exit status); 2 when it could not fuzz at all.
+# Every input that afl-fuzz kept as a crash or a hang is run again on its own, and fails
+# the run only when it crashes or still runs after 10 seconds, so that an input that was
+# only slow on a busy machine fails nothing. However the run ends (its
+# inputs done, a finding, Ctrl-C, SIGTERM or SIGHUP, even SIGKILL), it leaves no process
 # behind: not afl-fuzz, nor a fork server or a stopped child of one. Needs Debian's
 # afl++, clang, libc++-dev, libc++abi-dev, cmake and g++, and a PID namespace
 # (util-linux's unshare; for an ordinary account, user namespaces, which Debian allows).
@@ -62,7 +65,11 @@ trap 'exit 143' TERM
 trap 'exit 129' HUP
 
 cd "$(dirname "$0")/.."
-seconds=${1:-120}
+inputs=${1:-400000}
+# One instance for each processor that the script may run on (nproc without the
+# OpenMP variables, which it would honour), two at least and eight at most.
+instances=$(env -u OMP_NUM_THREADS -u OMP_THREAD_LIMIT nproc)
+instances=$((instances < 2 ? 2 : instances > 8 ? 8 : instances))
 out=${ROSTER_FUZZ_OUT:-build-fuzz}
 mkdir -p "$out"
 out=$(cd "$out" && pwd -P)  # named whole, so that every process of the campaign names it
@@ -118,41 +125,47 @@ done
 export AFL_NO_UI=1 AFL_SKIP_CPUFREQ=1 AFL_I_DONT_CARE_ABOUT_MISSING_CRASHES=1 AFL_NO_AFFINITY=1
 common=(-t 2000 -i fuzz/seeds -x fuzz/roster.dict)
 
-# Runs afl-fuzz for five seconds on the program $2, with its results in $out/rate-$1.
+# Runs afl-fuzz on $3 inputs of the program $2, with its results in $out/rate-$1.
 rate() {
   rm -rf "$out/rate-$1"
-  afl-fuzz -V 5 -s 1 "${common[@]}" -o "$out/rate-$1" -- "$2" > "$out/rate-$1.log" 2>&1 ||
+  afl-fuzz -E "$3" -s 1 "${common[@]}" -o "$out/rate-$1" -- "$2" > "$out/rate-$1.log" 2>&1 ||
     { tail -30 "$out/rate-$1.log"; echo "fuzz: afl-fuzz could not run $2" >&2; exit 2; }
 }
 # The inputs a second that it reached.
 rate_of() { sed -n 's/^execs_per_sec *: *//p' "$out/rate-$1/default/fuzzer_stats"; }
-echo "fuzz: five seconds of afl-fuzz on each of two programs at once, one a core, to compare their rates"
-rate harness "$out/harness/roster_fuzz" &
+echo "fuzz: afl-fuzz on two programs at once, a fixed number of inputs each, to compare their rates"
+rate harness "$out/harness/roster_fuzz" 50000 &
 rates=($!)
-rate forked "$out/afl/roster" &
+rate forked "$out/afl/roster" 5000 &
 rates+=($!)
 all_done "${rates[@]}"
 inprocess=$(rate_of harness)
 forked=$(rate_of forked)
-echo "fuzz: inputs a second over five seconds on one core: $inprocess in process," \
+echo "fuzz: inputs a second: $inprocess in process," \
      "$forked with a new roster process for each ($(awk -v a="$inprocess" -v b="$forked" 'BEGIN { printf "%.0f", a / b }') times as many)"
 
-echo "fuzz: $seconds seconds of afl-fuzz in process, on two cores"
+each=$((inputs / instances))
+echo "fuzz: $inputs inputs of afl-fuzz in process, in $instances instances of $each"
 findings=$out/findings
 rm -rf "$findings"
 # The main instance also runs the deterministic stages (every dictionary token at every
-# place, among others) and CmpLog, which solves comparisons; the second only mutates at
+# place, among others) and CmpLog, which solves comparisons; the others only mutate at
 # random. Each has its own fixed seed.
-fuzzers=()  # the afl-fuzz instances, waited for in turn
-afl-fuzz -M main -D -s 1 -V "$seconds" "${common[@]}" -o "$findings" -c "$out/harness-cmplog/roster_fuzz" -- "$out/harness/roster_fuzz" \
+names=(main)
+afl-fuzz -M main -D -s 1 -E "$each" "${common[@]}" -o "$findings" -c "$out/harness-cmplog/roster_fuzz" -- "$out/harness/roster_fuzz" \
   > "$out/afl-fuzz-main.log" 2>&1 &
-fuzzers+=($!)
-afl-fuzz -S second -s 2 -V "$seconds" "${common[@]}" -o "$findings" -- "$out/harness/roster_fuzz" > "$out/afl-fuzz-second.log" 2>&1 &
-fuzzers+=($!)
+fuzzers=($!)  # the afl-fuzz instances, waited for in turn
+for ((n = 2; n <= instances; n++)); do
+  names+=("second-$n")
+  afl-fuzz -S "second-$n" -s "$n" -E "$each" "${common[@]}" -o "$findings" -- "$out/harness/roster_fuzz" \
+    > "$out/afl-fuzz-second-$n.log" 2>&1 &
+  fuzzers+=($!)
+done
 status=0
-wait "${fuzzers[0]}" || status=$?
-wait "${fuzzers[1]}" || status=$?
-for instance in main second; do
+for job in "${fuzzers[@]}"; do
+  wait "$job" || status=$?
+done
+for instance in "${names[@]}"; do
   stats=$findings/$instance/fuzzer_stats
   if [ "$status" -ne 0 ] || [ ! -f "$stats" ]; then
     tail -30 "$out/afl-fuzz-$instance.log"

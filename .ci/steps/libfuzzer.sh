@@ -1,8 +1,7 @@
 # SPDX-FileCopyrightText: 2026 the roster authors
 # SPDX-License-Identifier: MIT
 # shellcheck shell=bash
-# The libFuzzer harness for 30 seconds on one processor: it times itself, beside the
-# planted step, which takes the other.
+# The libFuzzer harness on a fixed number of inputs.
 # shellcheck source=.ci/lib.sh
 . "$(dirname "${BASH_SOURCE[0]}")/../lib.sh"
 needs cmake clang

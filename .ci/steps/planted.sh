@@ -2,8 +2,7 @@
 # SPDX-License-Identifier: MIT
 # shellcheck shell=bash
 # The faults planted where only the program's own reading of marks and UTF-16 goes, each
-# to be found by the libFuzzer harness within 60 seconds on one processor: it times
-# itself, beside the libfuzzer step, which takes the other.
+# to be found by the libFuzzer harness within a fixed number of inputs.
 # shellcheck source=.ci/lib.sh
 . "$(dirname "${BASH_SOURCE[0]}")/../lib.sh"
 needs cmake clang
