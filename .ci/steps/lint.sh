@@ -12,7 +12,8 @@ needs cmake g++ libgtest-dev clang-format clang-tidy clang-tools shellcheck reus
 step() {
   clang-format --dry-run -Werror src/*.cpp tests/*.cpp tests/*.hpp tests/windows/*.cpp fuzz/*.cpp
   cmake -S . -B "$work/build" > /dev/null
-  # One file a process, as many at once as there are processors: a file takes 10 to 40 s.
+  # One file a process, as many at once as there are processors. The tests' own
+  # .clang-tidy leaves out the static analyzer, which took most of the time on them.
   printf '%s\n' src/main.cpp tests/*.cpp | xargs -P "$(nproc)" -n 1 clang-tidy --quiet -p "$work/build"
   echo "no local object of main.cpp, as the fuzzing harness builds it, has a destructor that the harness's jump out of exit would skip"
   clang-query -f fuzz/frames.query src/main.cpp -- -std=c++17 -DROSTER_INPROCESS -Dmain=roster_main > "$work/frames.log" 2>&1 || true
