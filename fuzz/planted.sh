@@ -42,6 +42,8 @@ plant() {
     else { s/($pattern)/$ENV{FAULT} $1/g; print; }' src/main.cpp
 }
 
+# The places alone are a test of the build's, which skips (77) without perl.
+[ "$inputs" != places ] || command -v perl > /dev/null || { echo "skipped: perl, which finds the places, is missing"; exit 77; }
 for ((i = 0; i < ${#faults[@]}; i += 3)); do
   name=${faults[i]} place=${faults[i + 1]}
   [ "$(plant "$place")" = 1 ] || {
