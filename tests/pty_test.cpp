@@ -19,6 +19,7 @@
 #include <termios.h>
 #include <thread>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -317,6 +318,22 @@ const std::string ask_name = text::name.substr(1);  // the prompts, without the 
 const std::string ask_number = text::number.substr(1);
 const std::string ask_average = text::average.substr(1);
 
+// `first`, then the listing that shows the student `name` with the number 7 and the
+// average 1, and choice 5; each line typed ends with `enter`.
+std::vector<step> listed(std::vector<step> first, const std::string& name, const std::string& enter)
+{
+    first.insert(first.end(), {{choose, "3" + enter}, {name + " / 7 // 1", ""}, {choose, "5" + enter}, {"", ""}});
+    return first;
+}
+
+// `first`, which ends with the name `name` taken, then the number 7 and the average 1
+// typed, and the listing.
+std::vector<step> added(std::vector<step> first, const std::string& name, const std::string& enter)
+{
+    first.insert(first.end(), {{ask_number, "7" + enter}, {ask_average, "1" + enter}});
+    return listed(std::move(first), name, enter);
+}
+
 const modesession modesessions[] = {
     // Enter ends an answer, and a refused answer's line: the refusal comes as soon as the
     // answer ends, the question again with the line, and what is typed next is the next
@@ -329,86 +346,34 @@ const modesession modesessions[] = {
      {{choose, "x "}, {shown(text::refused_choice), "y\r"}, {choose, "3\r"}, {text::none, ""}, {choose, "5\r"}, {"", ""}}},
     {"RawRefusedName",
      mode::raw,
-     {{choose, "1\r"},
-      {ask_name, "Ann\x01\r"},
-      {"U+0001", ""},
-      {ask_name, "Bob\r"},
-      {ask_number, "7\r"},
-      {ask_average, "1\r"},
-      {choose, "3\r"},
-      {"Bob / 7 // 1", ""},
-      {choose, "5\r"},
-      {"", ""}}},
+     added({{choose, "1\r"}, {ask_name, "Ann\x01\r"}, {"U+0001", ""}, {ask_name, "Bob\r"}}, "Bob", "\r")},
     // In raw mode Ctrl-D and Ctrl-C are characters like any other: refused in a name,
     // and only choice 5 ends the run.
     {"RawCtrlDAndCtrlCAreCharacters",
      mode::raw,
-     {{choose, "1\r"},
-      {ask_name, "\x04\r"},
-      {"U+0004", ""},
-      {ask_name, "\x03\r"},
-      {"U+0003", ""},
-      {ask_name, "Bob\r"},
-      {ask_number, "7\r"},
-      {ask_average, "1\r"},
-      {choose, "3\r"},
-      {"Bob / 7 // 1", ""},
-      {choose, "5\r"},
-      {"", ""}}},
+     added({{choose, "1\r"}, {ask_name, "\x04\r"}, {"U+0004", ""}, {ask_name, "\x03\r"}, {"U+0003", ""}, {ask_name, "Bob\r"}},
+           "Bob", "\r")},
     // An arrow key typed in a name sends its escape sequence, which the refusal names.
     {"ArrowKeyInAName",
      mode::canonical,
-     {{choose, "1\n"},
-      {ask_name, "Ann\x1b[D\n"},
-      {shown(text::without("001B", text::keys)), ""},
-      {ask_name, "Ann 7 1\n"},
-      {choose, "3\n"},
-      {"Ann / 7 // 1", ""},
-      {choose, "5\n"},
-      {"", ""}}},
+     listed({{choose, "1\n"}, {ask_name, "Ann\x1b[D\n"}, {shown(text::without("001B", text::keys)), ""}, {ask_name, "Ann 7 1\n"}},
+            "Ann", "\n")},
     // Backspace after a letter of two bytes erases both with iutf8, one without it.
     {"BackspaceWithIutf8",
      mode::canonical_utf8,
-     {{choose, "1\n"},
-      {ask_name, zoe + erase + "\n"},
-      {ask_number, "7\n"},
-      {ask_average, "1\n"},
-      {choose, "3\n"},
-      {"Zo / 7 // 1", ""},
-      {choose, "5\n"},
-      {"", ""}}},
+     added({{choose, "1\n"}, {ask_name, zoe + erase + "\n"}}, "Zo", "\n")},
     // With iutf8 it erases a letter of three bytes whole; after a combining mark, the mark
     // alone, which is a character of its own.
     {"BackspaceWithIutf8AfterALetterOfThreeBytes",
      mode::canonical_utf8,
-     {{choose, "1\n"},
-      {ask_name, "Bo" + li + erase + "b\n"},
-      {ask_number, "7\n"},
-      {ask_average, "1\n"},
-      {choose, "3\n"},
-      {"Bob / 7 // 1", ""},
-      {choose, "5\n"},
-      {"", ""}}},
+     added({{choose, "1\n"}, {ask_name, "Bo" + li + erase + "b\n"}}, "Bob", "\n")},
     {"BackspaceWithIutf8AfterACombiningMark",
      mode::canonical_utf8,
-     {{choose, "1\n"},
-      {ask_name, "Jose" + acute + erase + "\n"},
-      {ask_number, "7\n"},
-      {ask_average, "1\n"},
-      {choose, "3\n"},
-      {"Jose / 7 // 1", ""},
-      {choose, "5\n"},
-      {"", ""}}},
+     added({{choose, "1\n"}, {ask_name, "Jose" + acute + erase + "\n"}}, "Jose", "\n")},
     {"BackspaceWithoutIutf8",
      mode::canonical,
-     {{choose, "1\n"},
-      {ask_name, zoe + erase + "\n"},
-      {shown(text::refused_not_utf8_typed), ""},
-      {ask_name, "Zo 7 1\n"},
-      {choose, "3\n"},
-      {"Zo / 7 // 1", ""},
-      {choose, "5\n"},
-      {"", ""}}},
+     listed({{choose, "1\n"}, {ask_name, zoe + erase + "\n"}, {shown(text::refused_not_utf8_typed), ""}, {ask_name, "Zo 7 1\n"}},
+            "Zo", "\n")},
 };
 
 class TerminalMode : public Terminal, public testing::WithParamInterface<modesession> {
