@@ -136,7 +136,7 @@ rate_of() { sed -n 's/^execs_per_sec *: *//p' "$out/rate-$1/default/fuzzer_stats
 echo "fuzz: afl-fuzz on two programs at once, a fixed number of inputs each, to compare their rates"
 rate harness "$out/harness/roster_fuzz" 50000 &
 rates=($!)
-rate forked "$out/afl/roster" 5000 &
+rate forked "$out/afl/roster" 2000 &
 rates+=($!)
 all_done "${rates[@]}"
 inprocess=$(rate_of harness)
