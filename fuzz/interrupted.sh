@@ -17,7 +17,7 @@
 # it, SIGTERM and SIGHUP. Needs what fuzz/run.sh needs, and procps.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-checkout=$(pwd -P)
+rounds=0  # how many rounds have started; each marks its campaign's processes
 out=${ROSTER_FUZZ_OUT:-build-fuzz}
 endless=1000000000  # a campaign's inputs that no round lets end
 short=20000         # a campaign's inputs, for the round that waits for the replay
@@ -75,18 +75,18 @@ finish() {
 }
 trap finish EXIT
 
-# The processes of a campaign in folder $1, named whole, that still run, one a line:
-# fuzz/run.sh itself, from this checkout, and whatever runs a program built there or
-# names the folder (the builds, afl-fuzz and its fork servers, the replay). A campaign
-# of another checkout or folder is not this one's.
+# The processes of the round's campaign in folder $1, named whole, that still run, one
+# a line: whatever carries the round's mark, ROSTER_FUZZ_ROUND, in its environment
+# (fuzz/run.sh itself and all that it started), and whatever runs a program built in
+# the folder or names it. Another job's process that only names fuzz/run.sh (a lint
+# of the scripts) is not the campaign's.
 left_behind() {
-  local proc exe command cwd
+  local proc exe command
   for proc in /proc/[0-9]*; do
     command=$(tr '\0' ' ' 2> /dev/null < "$proc/cmdline") || continue
     exe=$(readlink "$proc/exe" 2> /dev/null) || exe=
-    cwd=$(readlink "$proc/cwd" 2> /dev/null) || cwd=
-    [[ "$exe" == "$1"/* || "$command" == *"$1/"* || ("$command" == *fuzz/run.sh* && "$cwd" == "$checkout") ]] ||
-      continue
+    [[ "$exe" == "$1"/* || "$command" == *"$1/"* ]] ||
+      grep -qzxF "ROSTER_FUZZ_ROUND=$mark" "$proc/environ" 2> /dev/null || continue
     echo "${proc#/proc/} $(awk '{ print "state " $3 }' "$proc/stat" 2> /dev/null) $command"
   done
 }
@@ -98,7 +98,8 @@ left_behind() {
 round() {
   local folder=$1 line=$2 signal=$3 tenths=$4 either=${5:-} inputs=${6:-$endless} log=$scratch/run.log pid status=0 left
   # A shell starts a job in the background with SIGINT ignored; a terminal's would not be.
-  ROSTER_FUZZ_OUT=$folder env --default-signal=INT fuzz/run.sh "$inputs" > "$log" 2>&1 &
+  mark=$$-$((++rounds))
+  ROSTER_FUZZ_ROUND=$mark ROSTER_FUZZ_OUT=$folder env --default-signal=INT fuzz/run.sh "$inputs" > "$log" 2>&1 &
   pid=$!
   until grep -qsF -- "$line" "$log"; do
     kill -0 "$pid" 2> /dev/null || { cat "$log"; echo "fuzz/run.sh ended before it printed \"$line\"" >&2; exit 1; }
