@@ -128,6 +128,8 @@ build_logged() {
 }
 # The project's version, from project().
 project_version() { cmake -D FACT=version -P package/version.cmake; }
+# Whether the tree is a release: the newest entry of CHANGELOG.md releases that version.
+released() { [ -n "$(cmake -D FACT=released -P package/version.cmake)" ]; }
 
 # ---- Wine and the roots of other Debian releases
 

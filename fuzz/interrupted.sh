@@ -34,7 +34,7 @@ processors=$(allowed | wc -l)
 # nothing where none is set: cgroup v2's cpu.max, or v1's cpu.cfs_quota_us, in this
 # script's cgroup or one above it.
 quota() {
-  local v2 v1 dir
+  local v2 v1 dir limit period
   v2=$(sed -n 's/^0:://p' /proc/self/cgroup)
   v1=$(sed -n 's/^[0-9]*:[^:]*\bcpu\b[^:]*://p' /proc/self/cgroup)
   for dir in ${v2:+"/sys/fs/cgroup$v2"} ${v1:+"/sys/fs/cgroup/cpu$v1" "/sys/fs/cgroup/cpu,cpuacct$v1"}; do
@@ -76,7 +76,7 @@ finish() {
 trap finish EXIT
 
 # The processes of the round's campaign in folder $1, named whole, that still run, one
-# a line: whatever carries the round's mark, ROSTER_FUZZ_ROUND, in its environment
+# a line: whatever carries the round's mark $2 as ROSTER_FUZZ_ROUND in its environment
 # (fuzz/run.sh itself and all that it started), and whatever runs a program built in
 # the folder or names it. Another job's process that only names fuzz/run.sh (a lint
 # of the scripts) is not the campaign's.
@@ -86,7 +86,7 @@ left_behind() {
     command=$(tr '\0' ' ' 2> /dev/null < "$proc/cmdline") || continue
     exe=$(readlink "$proc/exe" 2> /dev/null) || exe=
     [[ "$exe" == "$1"/* || "$command" == *"$1/"* ]] ||
-      grep -qzxF "ROSTER_FUZZ_ROUND=$mark" "$proc/environ" 2> /dev/null || continue
+      grep -qzxF "ROSTER_FUZZ_ROUND=$2" "$proc/environ" 2> /dev/null || continue
     echo "${proc#/proc/} $(awk '{ print "state " $3 }' "$proc/stat" 2> /dev/null) $command"
   done
 }
@@ -97,8 +97,8 @@ left_behind() {
 # first) and nothing of it is left.
 round() {
   local folder=$1 line=$2 signal=$3 tenths=$4 either=${5:-} inputs=${6:-$endless} log=$scratch/run.log pid status=0 left
+  local mark=$$-$((++rounds))
   # A shell starts a job in the background with SIGINT ignored; a terminal's would not be.
-  mark=$$-$((++rounds))
   ROSTER_FUZZ_ROUND=$mark ROSTER_FUZZ_OUT=$folder env --default-signal=INT fuzz/run.sh "$inputs" > "$log" 2>&1 &
   pid=$!
   until grep -qsF -- "$line" "$log"; do
@@ -108,7 +108,7 @@ round() {
   sleep "$((tenths / 10)).$((tenths % 10))"
   kill -s "$signal" "$pid" 2> /dev/null || true
   wait "$pid" || status=$?
-  left=$(left_behind "$(cd "$folder" && pwd -P)")
+  left=$(left_behind "$(cd "$folder" && pwd -P)" "$mark")
   if [ -n "$left" ]; then
     tail -20 "$log"
     printf 'fuzz/run.sh, ended by SIG%s %s.%s s after "%s", left behind:\n%s\n' "$signal" \

@@ -15,7 +15,6 @@
 # Needs Debian's clang and cmake; perl.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-inputs=${1:-300000}
 out=${ROSTER_PLANTED_OUT:-build-planted}
 
 # Each fault: its name, then a statement of src/main.cpp, then the statement planted
@@ -43,7 +42,7 @@ plant() {
 }
 
 # The places alone are a test of the build's, which skips (77) without perl.
-[ "$inputs" != places ] || command -v perl > /dev/null || { echo "skipped: perl, which finds the places, is missing"; exit 77; }
+[ "${1:-}" != places ] || command -v perl > /dev/null || { echo "skipped: perl, which finds the places, is missing"; exit 77; }
 for ((i = 0; i < ${#faults[@]}; i += 3)); do
   name=${faults[i]} place=${faults[i + 1]}
   [ "$(plant "$place")" = 1 ] || {
@@ -52,8 +51,9 @@ for ((i = 0; i < ${#faults[@]}; i += 3)); do
     exit 1
   }
 done
-[ "$inputs" != places ] || { echo "planted: src/main.cpp has each of the $((${#faults[@]} / 3)) places once"; exit 0; }
+[ "${1:-}" != places ] || { echo "planted: src/main.cpp has each of the $((${#faults[@]} / 3)) places once"; exit 0; }
 
+inputs=${1:-300000}
 mkdir -p "$out"
 for ((i = 0; i < ${#faults[@]}; i += 3)); do
   name=${faults[i]} place=${faults[i + 1]} fault=${faults[i + 2]}

@@ -22,7 +22,7 @@ int main(int argc, char** argv)
     for (int i = 1; i < argc; ++i) {
         std::ifstream file(argv[i], std::ios::binary);
         const std::vector<char> bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-        if (!file.is_open() || file.bad()) {
+        if (!file.is_open() || file.bad()) {  // an unopened file reads as empty
             std::fprintf(stderr, "roster_replay: cannot read %s\n", argv[i]);
             return 2;
         }

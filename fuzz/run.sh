@@ -15,18 +15,18 @@
 # and share the inputs among them. The campaign is bounded by its inputs, not by time:
 # on a busy machine it takes longer and proves the same. Before the campaign, the
 # in-process rate and that of the ordinary roster, started anew for every input, are
-# measured over a fixed number of inputs, at once, and printed. Everything goes to build-fuzz/ (or to the folder
-# named by ROSTER_FUZZ_OUT). Exits 1 when a seed or an input found crashes or hangs the
-# ordinary instrumented roster on its standard input, naming the input and the command
-# that replays it; when an input fails inside the harness alone (a fault of the
-# harness); or when the two builds answer any input of the campaign differently
-# (standard output, standard error or exit status); 2 when it could not fuzz at all.
-# Every input that afl-fuzz kept as a crash or a hang is run again on its own, and fails
-# the run only when it crashes or still runs after 10 seconds, so that an input that was
-# only slow on a busy machine fails nothing. However the run ends (its
-# inputs done, a finding, Ctrl-C, SIGTERM or SIGHUP, even SIGKILL), it leaves no process
-# behind: not afl-fuzz, nor a fork server or a stopped child of one. Needs Debian's
-# afl++, clang, libc++-dev, libc++abi-dev, cmake and g++, and a PID namespace
+# measured over a fixed number of inputs, at once, and printed. Everything goes to
+# build-fuzz/ (or to the folder named by ROSTER_FUZZ_OUT). Exits 1 when a seed or an
+# input found crashes or hangs the ordinary instrumented roster on its standard input,
+# naming the input and the command that replays it; when an input fails inside the
+# harness alone (a fault of the harness); or when the two builds answer any input of the
+# campaign differently (standard output, standard error or exit status); 2 when it could
+# not fuzz at all. Every input that afl-fuzz kept as a crash or a hang is run again on
+# its own, and fails the run only when it crashes or still runs after 10 seconds, so
+# that an input that was only slow on a busy machine fails nothing. However the run ends
+# (its inputs done, a finding, Ctrl-C, SIGTERM or SIGHUP, even SIGKILL), it leaves no
+# process behind: not afl-fuzz, nor a fork server or a stopped child of one. Needs
+# Debian's afl++, clang, libc++-dev, libc++abi-dev, cmake and g++, and a PID namespace
 # (util-linux's unshare; for an ordinary account, user namespaces, which Debian allows).
 set -euo pipefail
 

@@ -8,7 +8,7 @@
 needs cmake g++ clang libc++-dev libc++abi-dev afl++ procps util-linux
 
 step() {
-  if [ -n "$(cmake -D FACT=released -P package/version.cmake)" ]; then
+  if released; then
     echo "a release's fuzzing campaign in process, and its inputs replayed through the GCC and the libc++ builds"
     run_shown HACKING.md fuzz-release
   else

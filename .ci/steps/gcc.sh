@@ -16,7 +16,7 @@ step() {
   run_shown README.md test
   warning_free
   local skipped expected=RandomSessions.DamagedOnesGiveTheSameBytesFromEveryBuild
-  [ -n "$(cmake -D FACT=released -P package/version.cmake)" ] || expected+=$'\n'version_set_once
+  released || expected+=$'\n'version_set_once
   skipped=$(sed -n '/^The following tests did not run:$/,$ s/^[[:space:]]*[0-9]* - \([^ ]*\) (Skipped)$/\1/p' "$work/shown" | sort)
   [ "$skipped" = "$(sort <<< "$expected")" ] ||
     fail "README's second command skipped other tests than README says:"$'\n'"$skipped"

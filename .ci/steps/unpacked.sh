@@ -18,7 +18,7 @@ step() {
   tar tvzf "$archive" | awk -v top="roster-$v/" '{ name = substr($6, length(top) + 1) } $1 ~ /^l/ { print "l", $2, name; next }
     { print $1, $2, name }' | grep -v '^d' | sort > "$work/modes"
   git ls-files -s | awk '{ mode = $1 == "100755" ? "-rwxr-xr-x" : $1 == "120000" ? "l" : "-rw-r--r--"; print mode, "0/0", $4 }' |
-    { cat; [ -z "$(cmake -D FACT=released -P package/version.cmake)" ] || printf -- '-rw-r--r-- 0/0 %s\n' roster.spec debian/changelog; } |
+    { cat; ! released || printf -- '-rw-r--r-- 0/0 %s\n' roster.spec debian/changelog; } |
     sort > "$work/tracked"
   diff "$work/tracked" "$work/modes" || fail "the source archive's files have other modes than the above (< as they should be, > as they are)"
   ! tar tvzf "$archive" | grep -v '^drwxr-xr-x 0/0 ' | grep '^d' || fail "the source archive's folders above are not 0755, owned by 0"
