@@ -305,18 +305,27 @@ session attempt(const std::string& input, const setup& how)
     return result;
 }
 
+// Whether a run under a launcher failed for the launcher's own reasons. roster writes
+// its menu before it reads anything, and only a failed write keeps it from doing so
+// (status 2): a run that wrote nothing at all, with any other end, did not get as far as
+// roster's first write. CI has seen wine end so once in about a thousand starts,
+// unexplained. And CI has seen wine's loader stopped at its exit, under load, by the
+// dynamic linker's own check ("Inconsistency detected by ld.so"), which is no text of
+// roster's.
+bool launcher_failed(const session& s)
+{
+    return (s.out.empty() && s.status != 2) || s.err.find("Inconsistency detected by ld.so") != std::string::npos;
+}
+
 }  // namespace
 
 session run(const std::string& input, const setup& how)
 {
-    // roster writes its menu before it reads anything, and only a failed write keeps it
-    // from doing so (status 2). A run under a launcher that wrote nothing at all, with any
-    // other end, did not get as far as roster's first write: CI has seen wine end so once
-    // in about a thousand starts, unexplained. Such a run is started again, twice at most,
+    // A run that failed for the launcher's own reasons is started again, twice at most,
     // and each new start is noted in the test's log with how the failed one ended.
     session result = attempt(input, how);
-    for (int again = 0; again < 2 && how.launcher != nullptr && result.out.empty() && result.status != 2; ++again) {
-        std::cerr << "note: " << how.launcher << " wrote nothing and ended with status " << result.status
+    for (int again = 0; again < 2 && how.launcher != nullptr && launcher_failed(result); ++again) {
+        std::cerr << "note: " << how.launcher << " failed, ending with status " << result.status
                   << (result.hung ? " (killed at the time limit)" : "") << "; standard error \"" << result.err
                   << "\"; started again\n";
         result = attempt(input, how);
